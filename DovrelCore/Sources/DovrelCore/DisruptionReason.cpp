@@ -1,5 +1,7 @@
 #include "DovrelCore/DisruptionReason.h"
 
+#include "DovrelCore/Strings.h"
+
 namespace DovrelCore {
 
 DisruptionReason::DisruptionReason(Cancelled reason)
@@ -45,6 +47,26 @@ DisruptionReason DisruptionReason::advisory(const QString &text)
 const DisruptionReason::Value &DisruptionReason::value() const
 {
     return reasonValue;
+}
+
+QString DisruptionReason::text(const QString &language) const
+{
+    struct Render {
+        const QString &language;
+        QString operator()(const Cancelled &reason) const { return Strings::lineCancelled(reason.line, language); }
+        QString operator()(const Unplanned &reason) const { return Strings::lineUnplanned(reason.line, language); }
+        QString operator()(const PlatformChange &reason) const
+        {
+            return Strings::platformChange(reason.stop, reason.from, reason.to, language);
+        }
+        QString operator()(const Advisory &reason) const { return reason.text; }
+    };
+    return std::visit(Render{language}, reasonValue);
+}
+
+QString DisruptionReason::text() const
+{
+    return text(QStringLiteral("en"));
 }
 
 bool DisruptionReason::isSevere() const
