@@ -13,7 +13,7 @@ namespace DovrelCore {
 // The card of the recommended trip.
 struct ConnectionCard {
     QList<CardRow> rows;
-    qint64 transfers = 0;
+    int transfers = 0;
     std::optional<QUrl> sbbURL;
     QList<CardNote> notes;
 
