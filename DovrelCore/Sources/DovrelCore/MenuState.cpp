@@ -5,8 +5,6 @@
 
 #include <QLocale>
 
-#include <type_traits>
-
 using namespace Qt::StringLiterals;
 
 namespace DovrelCore {
@@ -82,14 +80,9 @@ std::optional<CardNote> choiceNote(const TripChoice::Selection &selection, const
     if (!selection.reason || !soonestLeg)
         return std::nullopt;
     const QString time = format(soonestLeg->board.timetabledTime);
-    const QString text = std::visit(
-        [&](const auto &reason) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(reason)>, TripChoice::Reason::FewerChanges>)
-                return Strings::changesFewerThan(reason.saved, time, language);
-            else
-                return Strings::arrivesEarlierThan(time, language);
-        },
-        selection.reason->value());
+    const auto *fewer = std::get_if<TripChoice::Reason::FewerChanges>(&selection.reason->value());
+    const QString text = fewer ? Strings::changesFewerThan(fewer->saved, time, language)
+                               : Strings::arrivesEarlierThan(time, language);
     return CardNote{text, CardNote::Emphasis::info};
 }
 
