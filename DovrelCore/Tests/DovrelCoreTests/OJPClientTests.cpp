@@ -6,13 +6,15 @@
 #include "TestSupport/TaskOutcome.h"
 #include "TestSupport/TextDiff.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace DovrelCore;
 using namespace Qt::StringLiterals;
