@@ -1,0 +1,179 @@
+#include "DovrelCore/Transport/XMLTree.h"
+
+#include <expat.h>
+
+#include <QList>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace DovrelCore::XMLTree {
+
+ParseError::ParseError(Kind kind, QString explanation)
+    : errorKind(kind)
+    , errorExplanation(std::move(explanation))
+    , whatText(description().toUtf8())
+{
+}
+
+ParseError ParseError::malformed(const QString &explanation)
+{
+    return ParseError(Kind::malformed, explanation);
+}
+
+ParseError ParseError::empty()
+{
+    return ParseError(Kind::empty, QString());
+}
+
+QString ParseError::description() const
+{
+    if (errorKind == Kind::empty)
+        return QStringLiteral("XML document contained no root element");
+    return QStringLiteral("Malformed XML: ") + errorExplanation;
+}
+
+const char *ParseError::what() const noexcept
+{
+    return whatText.constData();
+}
+
+bool ParseError::operator==(const ParseError &other) const
+{
+    return errorKind == other.errorKind && errorExplanation == other.errorExplanation;
+}
+
+namespace {
+
+// The pieces of character data are collected as UTF-8 bytes and decoded once, when the element closes.
+struct OpenElement {
+    XMLNodePtr node;
+    QByteArray text;
+};
+
+struct Builder {
+    XML_Parser parser = nullptr;
+    XMLNodePtr root;
+    QList<OpenElement> stack;
+    bool inCdataSection = false;
+    std::optional<QString> refusal;
+
+    void refuse(const QString &reason)
+    {
+        if (!refusal)
+            refusal = reason;
+        XML_StopParser(parser, XML_FALSE);
+    }
+};
+
+Builder &builderOf(void *userData)
+{
+    return *static_cast<Builder *>(userData);
+}
+
+QMap<QString, QString> attributesOf(const XML_Char **attributes)
+{
+    QMap<QString, QString> result;
+    for (const XML_Char **pair = attributes; pair[0] && pair[1]; pair += 2)
+        result.insert(QString::fromUtf8(pair[0]), QString::fromUtf8(pair[1]));
+    return result;
+}
+
+void XMLCALL elementStarted(void *userData, const XML_Char *name, const XML_Char **attributes)
+{
+    Builder &builder = builderOf(userData);
+    if (builder.stack.size() >= maximumDepth) {
+        builder.refuse(QStringLiteral("elements nested more than %1 deep").arg(maximumDepth));
+        return;
+    }
+    auto node = std::make_shared<XMLNode>(XMLNode::localName(QString::fromUtf8(name)), attributesOf(attributes));
+    if (!builder.stack.isEmpty())
+        builder.stack.last().node->addChild(node);
+    if (!builder.root)
+        builder.root = node;
+    builder.stack.append(OpenElement{node, QByteArray()});
+}
+
+void XMLCALL elementEnded(void *userData, const XML_Char *)
+{
+    Builder &builder = builderOf(userData);
+    if (builder.stack.isEmpty())
+        return;
+    OpenElement closed = builder.stack.takeLast();
+    closed.node->appendText(QString::fromUtf8(closed.text));
+}
+
+void XMLCALL charactersRead(void *userData, const XML_Char *characters, int length)
+{
+    Builder &builder = builderOf(userData);
+    if (builder.stack.isEmpty() || builder.inCdataSection)
+        return;
+    builder.stack.last().text.append(characters, length);
+}
+
+void XMLCALL cdataSectionStarted(void *userData)
+{
+    builderOf(userData).inCdataSection = true;
+}
+
+void XMLCALL cdataSectionEnded(void *userData)
+{
+    builderOf(userData).inCdataSection = false;
+}
+
+void XMLCALL doctypeStarted(void *userData, const XML_Char *, const XML_Char *, const XML_Char *, int)
+{
+    builderOf(userData).refuse(QStringLiteral("document type declarations are not accepted"));
+}
+
+struct ParserDeleter {
+    void operator()(XML_ParserStruct *parser) const { XML_ParserFree(parser); }
+};
+
+// Parses the bytes in pieces that fit expat's int lengths; gives false when the run failed.
+bool run(XML_Parser parser, const QByteArray &data)
+{
+    constexpr qsizetype pieceSize = 1 << 20;
+    qsizetype offset = 0;
+    do {
+        const qsizetype length = std::min(pieceSize, data.size() - offset);
+        const bool last = offset + length == data.size();
+        if (XML_Parse(parser, data.constData() + offset, int(length), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+            return false;
+        offset += length;
+    } while (offset < data.size());
+    return true;
+}
+
+QString explanationOf(const Builder &builder)
+{
+    if (builder.refusal)
+        return *builder.refusal;
+    const XML_LChar *text = XML_ErrorString(XML_GetErrorCode(builder.parser));
+    return text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
+}
+
+} // namespace
+
+XMLNodePtr parse(const QByteArray &data)
+{
+    const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(nullptr));
+    if (!parser)
+        throw ParseError::malformed(QStringLiteral("unknown error"));
+    Builder builder;
+    builder.parser = parser.get();
+    XML_SetUserData(parser.get(), &builder);
+    XML_SetElementHandler(parser.get(), elementStarted, elementEnded);
+    XML_SetCharacterDataHandler(parser.get(), charactersRead);
+    XML_SetCdataSectionHandler(parser.get(), cdataSectionStarted, cdataSectionEnded);
+    XML_SetStartDoctypeDeclHandler(parser.get(), doctypeStarted);
+
+    if (!run(parser.get(), data))
+        throw ParseError::malformed(explanationOf(builder));
+    if (!builder.root)
+        throw ParseError::empty();
+    return builder.root;
+}
+
+} // namespace DovrelCore::XMLTree
