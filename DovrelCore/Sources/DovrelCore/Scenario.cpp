@@ -175,14 +175,15 @@ QCoro::Task<MenuState> menuState(QString fixtures, QString scenario, QDateTime n
         ? activeByStore(list, now, position, pinnedIndex)
         : activeByIndex(list, activeIndex);
 
+    // Built before the co_await: g++ 12 mishandles temporaries of a conditional inside one.
+    const QString from = active ? active->origin.id : QString();
+    const QString to = active ? active->destination.id : QString();
     QList<Trip> trips;
     std::optional<QString> notice;
     std::exception_ptr failure;
     try {
         FixtureProvider provider(fixtures, scenario);
-        trips = co_await provider.trips(active ? active->origin.id : QString(),
-                                        active ? active->destination.id : QString(), now,
-                                        TransportProvider::defaultTripLimit);
+        trips = co_await provider.trips(from, to, now, TransportProvider::defaultTripLimit);
     } catch (...) {
         failure = std::current_exception();
     }
