@@ -21,4 +21,24 @@ QList<SettingName> allCases<SettingName>()
             SettingName::location,      SettingName::transferPenalty};
 }
 
+QList<SettingName> settingChanges(const Settings &from, const Settings &to)
+{
+    const std::pair<SettingName, bool> comparisons[] = {
+        {SettingName::language, from.language != to.language},
+        {SettingName::updates, from.automaticUpdates != to.automaticUpdates},
+        {SettingName::telemetry, from.telemetryEnabled != to.telemetryEnabled},
+        {SettingName::launchAtLogin, from.launchAtLogin != to.launchAtLogin},
+        {SettingName::showsTrack, from.showTrackInMenuBar != to.showTrackInMenuBar},
+        {SettingName::overrideMinutes, from.manualOverrideMinutes != to.manualOverrideMinutes},
+        {SettingName::location, from.locationOptIn != to.locationOptIn},
+        {SettingName::transferPenalty, from.transferPenaltyPercent != to.transferPenaltyPercent},
+    };
+    QList<SettingName> changed;
+    for (const auto &[name, differs] : comparisons) {
+        if (differs)
+            changed.append(name);
+    }
+    return changed;
+}
+
 } // namespace DovrelCore

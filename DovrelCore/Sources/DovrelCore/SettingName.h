@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DovrelCore/RawValue.h"
+#include "DovrelCore/Settings.h"
 
 namespace DovrelCore {
 
@@ -10,5 +11,9 @@ enum class SettingName { language, updates, telemetry, launchAtLogin, showsTrack
 QString rawValue(SettingName name);
 template<>
 QList<SettingName> allCases<SettingName>();
+
+// The settings that differ between the two values, in case order.
+// hasSeenFirstRunNotice is not a counted setting.
+QList<SettingName> settingChanges(const Settings &from, const Settings &to);
 
 } // namespace DovrelCore

@@ -40,7 +40,7 @@ private:
 struct Selection {
     Trip trip;
     Trip soonest;
-    std::optional<Reason> reason;
+    std::optional<Reason> reason = std::nullopt;
 
     bool operator==(const Selection &) const = default;
 };

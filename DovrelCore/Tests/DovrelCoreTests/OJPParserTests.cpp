@@ -361,6 +361,10 @@ private slots:
                                                << QStringList{tripLine(u"3"_s)} + standardTimedLegLines();
         QTest::newRow("transfers as a decimal")
             << tripResult(tripHead() + u"<Transfers>1.0</Transfers>"_s + timedLeg()) << standardTrip;
+        QTest::newRow("transfers beyond 64 bits")
+            << tripResult(tripHead() + u"<Transfers>9223372036854775808</Transfers>"_s + timedLeg()) << standardTrip;
+        QTest::newRow("transfers beyond the count's range")
+            << tripResult(tripHead() + u"<Transfers>4294967296</Transfers>"_s + timedLeg()) << standardTrip;
         QTest::newRow("published name 11 of a tram")
             << tripResult(tripHead()
                           + timedLeg(legBoard(), legAlight(),
