@@ -19,15 +19,15 @@ namespace DovrelCore::Scenario {
 
 namespace {
 
-Golden entry(QString name, QString fixture, QString now = u"2026-08-09T12:40:00Z"_s, QString language = u"en"_s,
+const QString noon = u"2026-08-09T12:40:00Z"_s;
+
+Golden entry(QString name, QString fixture, QString now = noon, QString language = u"en"_s,
              std::optional<Coordinate> position = std::nullopt, std::optional<int> pinnedIndex = std::nullopt,
              int transferPenaltyPercent = 8)
 {
     return Golden{std::move(name), std::move(fixture), std::move(now), std::move(language),
                   position, pinnedIndex, transferPenaltyPercent};
 }
-
-const QString noon = u"2026-08-09T12:40:00Z"_s;
 
 QList<Golden> makeGolden()
 {
