@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <utility>
+
 #ifndef DOVREL_ANALYTICS_ENDPOINT
 #define DOVREL_ANALYTICS_ENDPOINT "https://analytics.ashvarne.example/v1/signals"
 #endif
