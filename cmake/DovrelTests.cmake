@@ -1,0 +1,12 @@
+# Every <dir>/<Area>Tests.cpp becomes one QtTest executable and one ctest test.
+function(dovrel_add_tests directory)
+  file(GLOB test_sources CONFIGURE_DEPENDS ${directory}/*Tests.cpp)
+  foreach(test_source ${test_sources})
+    get_filename_component(test_name ${test_source} NAME_WE)
+    add_executable(${test_name} ${test_source})
+    target_link_libraries(${test_name} PRIVATE ${ARGN})
+    dovrel_set_warnings(${test_name})
+    add_test(NAME ${test_name} COMMAND ${test_name})
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 60 ENVIRONMENT "${DOVREL_SANITIZER_ENVIRONMENT}")
+  endforeach()
+endfunction()
