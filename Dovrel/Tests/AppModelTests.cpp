@@ -1,5 +1,7 @@
 #include "Dovrel/AppModel.h"
 
+#include "Dovrel/LocationMonitor.h"
+
 #include "AshvarneLoginItem/ScriptedLoginItem.h"
 #include "DovrelCore/FixedLocationProvider.h"
 #include "DovrelCore/MemoryStorage.h"
@@ -75,6 +77,29 @@ public:
     std::exception_ptr tripsFailure;
     QList<std::pair<QString, QString>> tripRequests;
     int lastLimit = 0;
+};
+
+// Location services as the test sets them; the monitor owns the manager, the test keeps the state.
+struct LocationServices {
+    int status = Dovrel::AuthorizationStatus::notDetermined;
+    bool enabled = true;
+    int authorizationRequests = 0;
+    int monitoringStops = 0;
+};
+
+class FakeLocationManager final : public Dovrel::LocationManager {
+public:
+    explicit FakeLocationManager(std::shared_ptr<LocationServices> services) : services(std::move(services)) {}
+
+    int authorizationStatus() const override { return services->status; }
+    void requestWhenInUseAuthorization() override { ++services->authorizationRequests; }
+    bool locationServicesEnabled() const override { return services->enabled; }
+    void startMonitoringSignificantLocationChanges() override {}
+    void stopMonitoringSignificantLocationChanges() override { ++services->monitoringStops; }
+    std::optional<QGeoPositionInfo> location() const override { return std::nullopt; }
+
+private:
+    std::shared_ptr<LocationServices> services;
 };
 
 class SteppingClock final : public Clock {
@@ -207,6 +232,8 @@ private slots:
     void applySettingsRecordsChangesUnderTheNewFlag();
     void locationFollowsTheOptInAndTheOverride_data();
     void locationFollowsTheOptInAndTheOverride();
+    void locationPermissionFromTheMonitor_data();
+    void locationPermissionFromTheMonitor();
     void noUpdaterWithoutPermissionToStartOne();
 
     void testWiringRunsEndToEnd();
@@ -848,6 +875,54 @@ void AppModelTests::locationFollowsTheOptInAndTheOverride()
     QCOMPARE(model->location(), model->injectedLocation());
     QCOMPARE(TestSupport::runTask(model->currentLocation()).value.value(), std::optional<Coordinate>());
     QCOMPARE(model->locationPermission(), expected);
+}
+
+void AppModelTests::locationPermissionFromTheMonitor_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("servicesEnabled");
+    QTest::addColumn<LocationPermission>("expected");
+    QTest::newRow("not determined") << 0 << true << LocationPermission::notDetermined;
+    QTest::newRow("restricted") << 1 << true << LocationPermission::denied;
+    QTest::newRow("denied") << 2 << true << LocationPermission::denied;
+    QTest::newRow("always") << 3 << true << LocationPermission::granted;
+    QTest::newRow("when in use") << 4 << true << LocationPermission::denied;
+    QTest::newRow("services off") << 3 << false << LocationPermission::servicesOff;
+}
+
+void AppModelTests::locationPermissionFromTheMonitor()
+{
+    QFETCH(int, status);
+    QFETCH(bool, servicesEnabled);
+    QFETCH(LocationPermission, expected);
+    auto services = std::make_shared<LocationServices>(LocationServices{status, servicesEnabled, 0, 0});
+    int monitorsMade = 0;
+    Rig rig;
+    rig.model->setLocationMonitorFactory([services, &monitorsMade] {
+        ++monitorsMade;
+        return std::make_shared<Dovrel::LocationMonitor>(std::make_unique<FakeLocationManager>(services));
+    });
+    TestSupport::runTask(rig.model->start());
+    QVERIFY(!rig.model->location());
+
+    const Settings on = with(rig.model->settings(), [](Settings &s) { s.locationOptIn = true; });
+    TestSupport::runTask(rig.model->applySettings(on));
+    TestSupport::runTask(rig.model->applySettings(with(on, [](Settings &s) { s.showTrackInMenuBar = true; })));
+    QCOMPARE(monitorsMade, 1);
+    QCOMPARE(rig.model->locationPermission(), expected);
+    QCOMPARE(services->authorizationRequests, status == 0 ? 2 : 0);
+
+    // The monitor reports a change of authorisation; the model follows it.
+    auto *monitor = dynamic_cast<Dovrel::LocationMonitor *>(rig.model->location().get());
+    QVERIFY(monitor);
+    services->status = status == 3 ? 2 : 3;
+    monitor->locationManagerDidChangeAuthorization();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.model->locationPermission() != expected || !servicesEnabled, bound);
+
+    TestSupport::runTask(rig.model->applySettings(with(on, [](Settings &s) { s.locationOptIn = false; })));
+    QVERIFY(!rig.model->location());
+    QCOMPARE(services->monitoringStops, 1);
+    QCOMPARE(rig.model->locationPermission(), LocationPermission::granted);
 }
 
 void AppModelTests::noUpdaterWithoutPermissionToStartOne()
