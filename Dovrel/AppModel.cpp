@@ -405,7 +405,7 @@ void AppModel::configureUpdater()
         return;
     if (!updateWrapper)
         updateWrapper = std::make_unique<Updater>();
-    updateWrapper->setAutomaticallyChecksForUpdates(currentSettings.automaticUpdates);
+    updateWrapper->controller().setAutomaticallyChecksForUpdates(currentSettings.automaticUpdates);
 }
 
 LocationMonitor *AppModel::locationMonitor() const

@@ -1,6 +1,7 @@
 #include "Dovrel/AppModel.h"
 
 #include "Dovrel/LocationMonitor.h"
+#include "Dovrel/Updater.h"
 
 #include "AshvarneLoginItem/ScriptedLoginItem.h"
 #include "DovrelCore/FixedLocationProvider.h"
@@ -16,7 +17,10 @@
 #include "TestSupport/TaskOutcome.h"
 
 #include <QCoroSignal>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
@@ -235,6 +239,8 @@ private slots:
     void locationPermissionFromTheMonitor_data();
     void locationPermissionFromTheMonitor();
     void noUpdaterWithoutPermissionToStartOne();
+    void updaterIsMadeOnceAndFollowsTheSetting_data();
+    void updaterIsMadeOnceAndFollowsTheSetting();
 
     void testWiringRunsEndToEnd();
 };
@@ -931,6 +937,47 @@ void AppModelTests::noUpdaterWithoutPermissionToStartOne()
     QVERIFY(TestSupport::runTask(model->start()).finished);
     TestSupport::runTask(model->applySettings(with(model->settings(), [](Settings &s) { s.automaticUpdates = false; })));
     QVERIFY(!model->updater());
+}
+
+void AppModelTests::updaterIsMadeOnceAndFollowsTheSetting_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("configured");
+    QTest::newRow("key") << u"c2lnbmluZyBrZXk="_s << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("unexpanded") << u"$(UPDATE_KEY)"_s << false;
+}
+
+void AppModelTests::updaterIsMadeOnceAndFollowsTheSetting()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, configured);
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(u"dovrel"_s));
+    QFile info(home.filePath(u"dovrel/Info.conf"_s));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write("UpdatePublicKey=" + key.toUtf8() + "\n");
+    info.close();
+    const QByteArray previousHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    const auto restoreHome = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previousHome); });
+    QCOMPARE(Dovrel::Updater::isConfigured(), configured);
+
+    Rig rig;
+    rig.model = std::make_unique<AppModel>(
+        rig.store, rig.provider, rig.clock, false, false, rig.reporter, nullptr, true, std::nullopt, nullptr,
+        std::make_shared<AshvarneLoginItem::LoginItem>(
+            std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(std::nullopt, false), u"Dovrel"_s));
+    TestSupport::runTask(rig.model->start());
+    Dovrel::Updater *const first = rig.model->updater();
+    QCOMPARE(first != nullptr, configured);
+    if (first)
+        QVERIFY(first->controller().automaticallyChecksForUpdates());
+
+    TestSupport::runTask(rig.model->applySettings(with(rig.model->settings(), [](Settings &s) { s.automaticUpdates = false; })));
+    QCOMPARE(rig.model->updater(), first);
+    if (first)
+        QVERIFY(!first->controller().automaticallyChecksForUpdates());
 }
 
 // MARK: end to end
