@@ -329,7 +329,7 @@ private slots:
         if (situation == u"refused"_s)
             url = refusingUrl();
         else if (situation == u"stall"_s)
-            server.stall();
+            server.hold();
         else
             server.answer(status, body);
         LiveClient live(url, u"en"_s, 300ms);

@@ -111,7 +111,7 @@ private slots:
         if (situation == u"refused"_s)
             url = refusingUrl();
         else if (situation == u"stall"_s)
-            server.stall();
+            server.hold();
         else if (situation == u"garbage"_s)
             server.answerRaw("SSH-2.0-OpenSSH\r\n\r\n");
         else if (situation == u"large"_s)
