@@ -95,6 +95,7 @@ private Q_SLOTS:
         QTest::newRow("https") << "https://analytics.example.org/v1/signals" << true;
         QTest::newRow("http to IPv4 loopback") << "http://127.0.0.1:8080/signals" << true;
         QTest::newRow("http to IPv6 loopback") << "http://[::1]:8080/signals" << true;
+        QTest::newRow("http to localhost") << "http://localhost:8080/signals" << true;
         QTest::newRow("http to a remote host") << "http://analytics.example.org/v1/signals" << false;
         QTest::newRow("http to a private address") << "http://10.0.0.1/signals" << false;
         QTest::newRow("http to a name starting like loopback") << "http://127.0.0.1.example.org/" << false;
