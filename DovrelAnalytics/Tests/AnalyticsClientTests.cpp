@@ -136,12 +136,8 @@ private Q_SLOTS:
     {
         QFETCH(int, failingStatus);
         LocalHttpServer server(signalsPath);
-        QUrl closedPort;
-        {
-            QTcpServer unused;
-            QVERIFY(unused.listen(QHostAddress::LocalHost, 0));
-            closedPort = QUrl(QStringLiteral("http://127.0.0.1:%1/signals").arg(unused.serverPort()));
-        }
+        const QUrl closedPort = TestSupport::refusingUrl(signalsPath);
+        QVERIFY(closedPort.port() > 0);
         auto client = startedClient(failingStatus == 0 ? closedPort : server.url());
         server.answer(failingStatus, {}, {{"Location", server.url().toEncoded()}});
         QSignalSpy finished(client.get(), &AnalyticsClient::postFinished);

@@ -36,6 +36,15 @@ std::optional<ReceivedRequest> completeRequest(const QByteArray &data)
 
 } // namespace
 
+QUrl refusingUrl(const QString &path)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(port), path));
+}
+
 LocalHttpServer::LocalHttpServer(const QString &path)
     : path(path)
 {

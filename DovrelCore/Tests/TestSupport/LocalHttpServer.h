@@ -55,4 +55,7 @@ private:
     QList<QTcpSocket *> held;
 };
 
+// An address on this machine where nothing listens, so that connecting is refused.
+QUrl refusingUrl(const QString &path = QStringLiteral("/ojp20"));
+
 } // namespace TestSupport
