@@ -1,6 +1,7 @@
 #include "DovrelCore/Scenario.h"
 
 #include "TestSupport/TaskOutcome.h"
+#include "TestSupport/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,14 +48,6 @@ QStringList activeIds(const MenuState &state)
             ids.append(row.id.toString());
     }
     return ids;
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 } // namespace
@@ -120,7 +113,7 @@ private slots:
         QTemporaryDir temporary;
         const QString folder = temporary.path();
         QFile::copy(fixtures + u"/no-trips/trips.xml"_s, folder + u"/no-trips-trips.xml"_s);
-        writeFile(folder + u"/refused/trips.xml"_s,
+        TestSupport::writeFile(folder + u"/refused/trips.xml"_s,
                   "<OJP xmlns=\"http://www.vdv.de/ojp\"><OJPResponse><OJPTripDelivery><ErrorCondition>"
                   "<GeneralProblemType>SERVICE_UNAVAILABLE</GeneralProblemType>"
                   "</ErrorCondition></OJPTripDelivery></OJPResponse></OJP>");
