@@ -70,7 +70,7 @@ private Q_SLOTS:
              {"time", "2026-03-04T05:06:07Z"}},
         };
         QCOMPARE(QString::fromStdString(postedSignals(server).dump()), QString::fromStdString(expected.dump()));
-        QCOMPARE(client->waitingCount(), 0);
+        QTRY_COMPARE(client->waitingCount(), 0);
     }
 
     void startsOnceWithAnAppIdentifier()
