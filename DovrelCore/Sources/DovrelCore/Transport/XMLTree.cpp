@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -46,6 +47,23 @@ bool ParseError::operator==(const ParseError &other) const
 
 namespace {
 
+// A document repeats few element names many times, so each written name is decoded once and its
+// local name shared by every element that bears it.
+class NameTable {
+public:
+    QString localName(const char *qualifiedName)
+    {
+        const QByteArray key = QByteArray::fromRawData(qualifiedName, qsizetype(qstrlen(qualifiedName)));
+        auto known = names.constFind(key);
+        if (known == names.constEnd())
+            known = names.insert(QByteArray(key.constData(), key.size()), XMLNode::localName(QString::fromUtf8(key)));
+        return *known;
+    }
+
+private:
+    QHash<QByteArray, QString> names;
+};
+
 // The pieces of character data are collected as UTF-8 bytes and decoded once, when the element closes.
 struct OpenElement {
     XMLNodePtr node;
@@ -56,6 +74,7 @@ struct Builder {
     XML_Parser parser = nullptr;
     XMLNodePtr root;
     QList<OpenElement> stack;
+    NameTable names;
     bool inCdataSection = false;
     std::optional<QString> refusal;
 
@@ -87,7 +106,7 @@ void XMLCALL elementStarted(void *userData, const XML_Char *name, const XML_Char
         builder.refuse(QStringLiteral("elements nested more than %1 deep").arg(maximumDepth));
         return;
     }
-    auto node = std::make_shared<XMLNode>(XMLNode::localName(QString::fromUtf8(name)), attributesOf(attributes));
+    auto node = std::make_shared<XMLNode>(builder.names.localName(name), attributesOf(attributes));
     if (!builder.stack.isEmpty())
         builder.stack.last().node->addChild(node);
     if (!builder.root)
