@@ -54,6 +54,16 @@ void XMLNode::addChild(const XMLNodePtr &child)
     nodeChildren.append(child);
 }
 
+void XMLNode::addChildren(QList<XMLNodePtr> children)
+{
+    for (const XMLNodePtr &child : std::as_const(children))
+        child->parentNode = weak_from_this();
+    if (nodeChildren.isEmpty())
+        nodeChildren = std::move(children);
+    else
+        nodeChildren.append(std::move(children));
+}
+
 void XMLNode::appendText(const QString &characters)
 {
     nodeText.append(characters);

@@ -33,6 +33,7 @@ public:
     XMLNodePtr parent() const { return parentNode.lock(); }
 
     void addChild(const XMLNodePtr &child);
+    void addChildren(QList<XMLNodePtr> children);
     void appendText(const QString &characters);
 
     XMLNodePtr child(const QString &name) const;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace DovrelCore::XMLTree {
 
@@ -65,10 +66,12 @@ private:
     QHash<QByteArray, QString> names;
 };
 
-// The pieces of character data are collected as UTF-8 bytes and decoded once, when the element closes.
+// The pieces of character data are collected as UTF-8 bytes and decoded once, when the element
+// closes; so are the children, which then reach the node in a list of their exact size.
 struct OpenElement {
     XMLNode *node = nullptr;
     std::string text;
+    std::vector<XMLNodePtr> children;
 };
 
 struct Builder {
@@ -114,7 +117,7 @@ void XMLCALL elementStarted(void *userData, const XML_Char *name, const XML_Char
     }
     auto node = std::make_shared<XMLNode>(builder.names.localName(name), attributesOf(attributes));
     if (builder.depth > 0)
-        builder.innermost().node->addChild(node);
+        builder.innermost().children.push_back(node);
     if (!builder.root)
         builder.root = node;
     if (builder.depth == builder.stack.size())
@@ -129,7 +132,12 @@ void XMLCALL elementEnded(void *userData, const XML_Char *)
     Builder &builder = builderOf(userData);
     if (builder.depth == 0)
         return;
-    const OpenElement &closed = builder.stack[--builder.depth];
+    OpenElement &closed = builder.stack[--builder.depth];
+    if (!closed.children.empty()) {
+        closed.node->addChildren(QList<XMLNodePtr>(std::make_move_iterator(closed.children.begin()),
+            std::make_move_iterator(closed.children.end())));
+        closed.children.clear();
+    }
     if (!closed.text.empty())
         closed.node->appendText(QString::fromUtf8(closed.text.data(), qsizetype(closed.text.size())));
 }
