@@ -46,13 +46,4 @@ QImage render(qreal side, qreal scale)
     return image;
 }
 
-QIcon icon()
-{
-    QIcon icon;
-    for (const int side : {16, 22, 32, 48})
-        icon.addPixmap(QPixmap::fromImage(render(side, 1)));
-    icon.setIsMask(true);
-    return icon;
-}
-
 } // namespace Dovrel::TramSymbol

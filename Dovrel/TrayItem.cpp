@@ -35,9 +35,8 @@ QImage trayImage(const MenuBarLabel::Rendering &rendering, const DovrelCore::Men
 {
     std::optional<QImage> mask;
     if (std::holds_alternative<MenuBarLabel::Image>(rendering.content) && title.quay) {
-        const QSizeF tile = MenuBarLabel::renderBadge(*title.quay, 1).value_or(QImage()).size();
-        if (!tile.isEmpty())
-            mask = MenuBarLabel::renderBadge(*title.quay, side / std::max(tile.width(), tile.height()));
+        const QSizeF tile = MenuBarLabel::badgeContent({}, *title.quay, MenuBarLabel::titleFont()).badgeRect.size();
+        mask = MenuBarLabel::renderBadge(*title.quay, side / std::max(tile.width(), tile.height()));
     }
     QImage source = mask ? *mask : TramSymbol::render(side, 1);
     source.setDevicePixelRatio(1);
