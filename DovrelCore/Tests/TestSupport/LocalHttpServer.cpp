@@ -1,0 +1,116 @@
+#include "TestSupport/LocalHttpServer.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+namespace TestSupport {
+
+namespace {
+
+const QByteArray headerEnd = QByteArrayLiteral("\r\n\r\n");
+
+std::optional<ReceivedRequest> completeRequest(const QByteArray &data)
+{
+    const qsizetype end = data.indexOf(headerEnd);
+    if (end < 0)
+        return std::nullopt;
+    const QList<QByteArray> lines = data.first(end).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    ReceivedRequest request;
+    request.method = requestLine.value(0);
+    request.path = requestLine.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines[i].first(colon).trimmed().toLower(), lines[i].sliced(colon + 1).trimmed());
+    }
+    const qsizetype length = request.headers.value(QByteArrayLiteral("content-length"), "0").toLongLong();
+    const QByteArray rest = data.sliced(end + headerEnd.size());
+    if (rest.size() < length)
+        return std::nullopt;
+    request.body = rest.first(length);
+    return request;
+}
+
+} // namespace
+
+LocalHttpServer::LocalHttpServer()
+{
+    server.listen(QHostAddress::LocalHost);
+    connect(&server, &QTcpServer::newConnection, this, &LocalHttpServer::accept);
+    answer(200, QByteArray());
+}
+
+QUrl LocalHttpServer::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/ojp20").arg(server.serverPort()));
+}
+
+void LocalHttpServer::answer(int statusCode, const QByteArray &body)
+{
+    answerRaw("HTTP/1.1 " + QByteArray::number(statusCode) + " Status\r\n"
+              "Content-Type: application/xml\r\n"
+              "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+              "Connection: close\r\n\r\n" + body);
+}
+
+void LocalHttpServer::answerRaw(const QByteArray &bytes)
+{
+    behaviour = Behaviour::answer;
+    reply = bytes;
+}
+
+void LocalHttpServer::stall()
+{
+    behaviour = Behaviour::stall;
+}
+
+void LocalHttpServer::streamEndlessly()
+{
+    behaviour = Behaviour::stream;
+}
+
+void LocalHttpServer::accept()
+{
+    while (QTcpSocket *socket = server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void LocalHttpServer::readFrom(QTcpSocket *socket)
+{
+    QByteArray data = socket->property("data").toByteArray() + socket->readAll();
+    socket->setProperty("data", data);
+    const std::optional<ReceivedRequest> request = completeRequest(data);
+    if (!request || socket->property("answered").toBool())
+        return;
+    socket->setProperty("answered", true);
+    received.append(*request);
+    respond(socket);
+}
+
+void LocalHttpServer::respond(QTcpSocket *socket)
+{
+    switch (behaviour) {
+    case Behaviour::stall:
+        return;
+    case Behaviour::answer:
+        socket->write(reply);
+        socket->disconnectFromHost();
+        return;
+    case Behaviour::stream: {
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        const QByteArray chunk(64 * 1024, 'x');
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
+            if (socket->bytesToWrite() < chunk.size())
+                socket->write(chunk);
+        });
+        socket->write(chunk);
+        return;
+    }
+    }
+}
+
+} // namespace TestSupport
