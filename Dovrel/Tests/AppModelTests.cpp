@@ -1,0 +1,893 @@
+#include "Dovrel/AppModel.h"
+
+#include "AshvarneLoginItem/ScriptedLoginItem.h"
+#include "DovrelCore/FixedLocationProvider.h"
+#include "DovrelCore/MemoryStorage.h"
+#include "DovrelCore/RecordingSink.h"
+#include "DovrelCore/Scenario.h"
+#include "DovrelCore/Strings.h"
+#include "DovrelCore/TimeZone.h"
+#include "DovrelCore/TripPreferences.h"
+#include "DovrelCore/Transport/CachingTransportProvider.h"
+#include "DovrelCore/Transport/FixtureProvider.h"
+#include "DovrelCore/Transport/TransportError.h"
+#include "TestSupport/TaskOutcome.h"
+
+#include <QCoroSignal>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace DovrelCore;
+using namespace Qt::StringLiterals;
+using AshvarneLoginItem::LoginItemNotice;
+using Dovrel::AppModel;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<LoginItemNotice>)
+Q_DECLARE_METATYPE(std::optional<LocationPermission>)
+Q_DECLARE_METATYPE(std::exception_ptr)
+
+namespace {
+
+constexpr int bound = 5000;
+
+// Holds station requests until opened.
+class Gate final : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+class FakeProvider final : public TransportProvider {
+public:
+    using TransportProvider::trips;
+
+    QCoro::Task<QList<Station>> stations(QString matching) override
+    {
+        stationQueries.append(matching);
+        if (holdStations)
+            co_await qCoro(&gate, &Gate::opened);
+        if (failStations)
+            throw TransportError::network(u"offline"_s);
+        QList<Station> answer = stationsAnswer;
+        co_return answer;
+    }
+
+    QCoro::Task<QList<Trip>> trips(QString from, QString to, QDateTime, int limit) override
+    {
+        tripRequests.append({from, to});
+        lastLimit = limit;
+        if (tripsFailure)
+            std::rethrow_exception(tripsFailure);
+        QList<Trip> answer = tripsAnswer;
+        co_return answer;
+    }
+
+    QList<Station> stationsAnswer;
+    bool failStations = false;
+    bool holdStations = false;
+    Gate gate;
+    QStringList stationQueries;
+
+    QList<Trip> tripsAnswer;
+    std::exception_ptr tripsFailure;
+    QList<std::pair<QString, QString>> tripRequests;
+    int lastLimit = 0;
+};
+
+class SteppingClock final : public Clock {
+public:
+    QDateTime now() const override { return instant; }
+    QDateTime instant = AppModel::defaultTestNow();
+};
+
+QList<Trip> fixtureTrips()
+{
+    FixtureProvider fixtures(FixtureProvider::defaultDirectory(), u"multi-leg"_s);
+    return TestSupport::runTask(fixtures.trips(u"a"_s, u"b"_s, AppModel::defaultTestNow())).value.value();
+}
+
+Station station(const QString &id, const QString &name)
+{
+    return Station(id, name);
+}
+
+// A model over fakes, for the cases the test wiring cannot reach.
+struct RigOptions {
+    AppModel::ProviderFactory factory;
+    std::optional<QString> loginItemStatus;
+    bool loginItemRefuses = false;
+};
+
+struct Rig {
+    explicit Rig(RigOptions options = {})
+    {
+        reporter = std::make_shared<TelemetryReporter>(sink, clock, true);
+        auto loginItem = std::make_shared<AshvarneLoginItem::LoginItem>(
+            std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(options.loginItemStatus, options.loginItemRefuses),
+            u"Dovrel"_s);
+        model = std::make_unique<AppModel>(store, provider, clock, false, false, reporter, nullptr, false,
+                                           std::nullopt, options.factory, loginItem,
+                                           AppModel::Timing{std::chrono::milliseconds(40), std::chrono::milliseconds(30)});
+    }
+
+    Connection save(const Station &origin, const Station &destination)
+    {
+        const Connection connection{QUuid::createUuid(), origin, destination};
+        store->add(connection);
+        return connection;
+    }
+
+    MenuState expectedMenu(const std::optional<Connection> &active, const QList<Trip> &trips,
+                           const std::optional<QString> &notice, bool isStale = false) const
+    {
+        const Settings &settings = model->settings();
+        return MenuState::make(model->connections(), active, trips, clock->now(), TimeZone::zurich(),
+                               settings.language, notice, isStale, settings.showTrackInMenuBar,
+                               TripPreferences::fromPercent(settings.transferPenaltyPercent));
+    }
+
+    std::shared_ptr<DovrelStore> store = std::make_shared<DovrelStore>(std::make_shared<MemoryStorage>(), u"en"_s);
+    std::shared_ptr<FakeProvider> provider = std::make_shared<FakeProvider>();
+    std::shared_ptr<SteppingClock> clock = std::make_shared<SteppingClock>();
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    std::shared_ptr<TelemetryReporter> reporter;
+    std::unique_ptr<AppModel> model;
+};
+
+AppModel::Launch testLaunch(const QList<std::pair<QString, QString>> &variables = {},
+                            const QStringList &languages = {u"en-CH"_s})
+{
+    QProcessEnvironment environment;
+    for (const auto &[name, value] : variables)
+        environment.insert(name, value);
+    return AppModel::Launch{{u"dovrel"_s, u"-DovrelUITestMode"_s}, environment, languages};
+}
+
+std::unique_ptr<AppModel> testModel(const QList<std::pair<QString, QString>> &variables = {},
+                                    const QStringList &languages = {u"en-CH"_s})
+{
+    return AppModel::makeAppModel(testLaunch(variables, languages),
+                                  AppModel::Timing{std::chrono::milliseconds(60'000), std::chrono::milliseconds(30)});
+}
+
+Settings with(Settings settings, const std::function<void(Settings &)> &change)
+{
+    change(settings);
+    return settings;
+}
+
+} // namespace
+
+class AppModelTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void launchArgumentChoosesTheTestWiring_data();
+    void launchArgumentChoosesTheTestWiring();
+    void parseNowOverride_data();
+    void parseNowOverride();
+    void parseLocationOverride_data();
+    void parseLocationOverride();
+    void parsePermissionOverride_data();
+    void parsePermissionOverride();
+    void testWiringDefaults();
+    void testWiringReadsItsVariables();
+    void firstRunFlag_data();
+    void firstRunFlag();
+    void launchAtLoginStoresFirstRunSettings();
+
+    void refreshPaths_data();
+    void refreshPaths();
+    void refreshWithoutConnectionKeepsLastError();
+    void equalMenuNotifiesNobody();
+    void cacheFallbackMarksTheMenuStale();
+    void loopWaitsAndEndsAfterOneMorePassWhenCancelled();
+    void loopEndsWithoutRefreshWhenTheModelGoes();
+
+    void burstOfTypingSendsOneTrimmedSearch();
+    void shortTextSendsNothing_data();
+    void shortTextSendsNothing();
+    void staleSearchResultIsDropped_data();
+    void staleSearchResultIsDropped();
+    void searchKeepsOldResultsWhileWaitingAndEmptiesOnFailure();
+    void refusedAddReturnsTextInTheUsersLanguage_data();
+    void refusedAddReturnsTextInTheUsersLanguage();
+    void removalClearsThePickAndRefreshes();
+
+    void startSeedsAndSuppressesTheFirstRunNotice_data();
+    void startSeedsAndSuppressesTheFirstRunNotice();
+    void loginItemNotice_data();
+    void loginItemNotice();
+    void languageChangeReplacesTheProviderOnlyWithAFactory_data();
+    void languageChangeReplacesTheProviderOnlyWithAFactory();
+    void applySettingsRecordsChangesUnderTheNewFlag_data();
+    void applySettingsRecordsChangesUnderTheNewFlag();
+    void locationFollowsTheOptInAndTheOverride_data();
+    void locationFollowsTheOptInAndTheOverride();
+    void noUpdaterWithoutPermissionToStartOne();
+
+    void testWiringRunsEndToEnd();
+};
+
+// MARK: construction
+
+void AppModelTests::launchArgumentChoosesTheTestWiring_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("isTest");
+    QTest::newRow("last") << QStringList{u"dovrel"_s, u"-DovrelUITestMode"_s} << true;
+    QTest::newRow("among others") << QStringList{u"dovrel"_s, u"-x"_s, u"-DovrelUITestMode"_s, u"y"_s} << true;
+    QTest::newRow("none") << QStringList{u"dovrel"_s} << false;
+    QTest::newRow("contained in another") << QStringList{u"dovrel"_s, u"--DovrelUITestMode"_s} << false;
+    QTest::newRow("other capitalisation") << QStringList{u"dovrel"_s, u"-dovreluitestmode"_s} << false;
+}
+
+void AppModelTests::launchArgumentChoosesTheTestWiring()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, isTest);
+    QCOMPARE(AppModel::isTestLaunch(arguments), isTest);
+}
+
+void AppModelTests::parseNowOverride_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");
+    QTest::newRow("utc") << u"2026-08-06T10:40:00Z"_s << AppModel::defaultTestNow();
+    QTest::newRow("offset") << u"2026-08-06T12:40:00+02:00"_s << AppModel::defaultTestNow();
+    QTest::newRow("space for T") << u"2026-08-06 10:40:00Z"_s << QDateTime();
+    QTest::newRow("no seconds") << u"2026-08-06T10:40Z"_s << QDateTime();
+    QTest::newRow("fractions") << u"2026-08-06T10:40:00.5Z"_s << QDateTime();
+    QTest::newRow("no zone") << u"2026-08-06T10:40:00"_s << QDateTime();
+    QTest::newRow("impossible month") << u"2026-13-06T10:40:00Z"_s << QDateTime();
+    QTest::newRow("empty") << QString() << QDateTime();
+}
+
+void AppModelTests::parseNowOverride()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    const auto parsed = AppModel::parseNowOverride(text);
+    QCOMPARE(parsed.has_value(), expected.isValid());
+    if (parsed)
+        QCOMPARE(*parsed, expected);
+}
+
+void AppModelTests::parseLocationOverride_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("parses");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("plain") << u"47.3476,8.5334"_s << true << 47.3476 << 8.5334;
+    QTest::newRow("spaces and tabs") << u" 47.3476 ,\t8.5334 "_s << true << 47.3476 << 8.5334;
+    QTest::newRow("negative and exponent") << u"-33.9,1.8e1"_s << true << -33.9 << 18.0;
+    QTest::newRow("word first") << u"home,47.3476,8.5334"_s << true << 47.3476 << 8.5334;
+    QTest::newRow("empty pieces") << u",47.3476,,8.5334,"_s << true << 47.3476 << 8.5334;
+    QTest::newRow("semicolon") << u"47.3476;8.5334"_s << false << 0.0 << 0.0;
+    QTest::newRow("line break after a number") << u"47.3476\n,8.5334"_s << false << 0.0 << 0.0;
+    QTest::newRow("three numbers") << u"47,8,1"_s << false << 0.0 << 0.0;
+    QTest::newRow("decimal comma") << u"47,3"_s << true << 47.0 << 3.0;
+    QTest::newRow("unit after a number") << u"47.3476N,8.5334E"_s << false << 0.0 << 0.0;
+    QTest::newRow("empty") << QString() << false << 0.0 << 0.0;
+}
+
+void AppModelTests::parseLocationOverride()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, parses);
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    const auto parsed = AppModel::parseLocationOverride(text);
+    QCOMPARE(parsed.has_value(), parses);
+    if (parsed)
+        QCOMPARE(*parsed, (Coordinate{latitude, longitude}));
+}
+
+void AppModelTests::parsePermissionOverride_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<LocationPermission>>("expected");
+    QTest::newRow("notDetermined") << u"notDetermined"_s << std::optional(LocationPermission::notDetermined);
+    QTest::newRow("granted") << u"granted"_s << std::optional(LocationPermission::granted);
+    QTest::newRow("denied") << u"denied"_s << std::optional(LocationPermission::denied);
+    QTest::newRow("servicesOff") << u"servicesOff"_s << std::optional(LocationPermission::servicesOff);
+    QTest::newRow("capitalised") << u"ServicesOff"_s << std::optional<LocationPermission>();
+    QTest::newRow("padded") << u" denied"_s << std::optional<LocationPermission>();
+    QTest::newRow("empty") << QString() << std::optional<LocationPermission>();
+}
+
+void AppModelTests::parsePermissionOverride()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<LocationPermission>, expected);
+    QCOMPARE(AppModel::parsePermissionOverride(text), expected);
+}
+
+void AppModelTests::testWiringDefaults()
+{
+    const auto model = testModel();
+    const auto *fixtures = dynamic_cast<const FixtureProvider *>(model->provider().get());
+    QVERIFY(fixtures);
+    QCOMPARE(fixtures->directory(), FixtureProvider::defaultDirectory());
+    QCOMPARE(fixtures->scenario(), u"multi-leg"_s);
+    QVERIFY(!fixtures->failure());
+    QCOMPARE(model->clock().now(), AppModel::defaultTestNow());
+    QVERIFY(!model->seedsConnection());
+    QVERIFY(model->suppressesFirstRunNotice());
+    QVERIFY(!model->startsUpdater());
+    QVERIFY(!model->hasProviderFactory());
+    QVERIFY(!model->permissionOverride());
+    QVERIFY(dynamic_cast<FixedLocationProvider *>(model->injectedLocation().get()));
+    QCOMPARE(TestSupport::runTask(model->injectedLocation()->currentPosition()).value.value(), std::optional<Coordinate>());
+    QCOMPARE(model->loginItem().currentStatus(), AshvarneLoginItem::LoginItemStatus::notRegistered);
+    QCOMPARE(model->loginItem().apply(true), AshvarneLoginItem::LoginItemStatus::enabled);
+
+    QCOMPARE(model->menu(), MenuState());
+    QVERIFY(model->connections().isEmpty());
+    QCOMPARE(model->settings(), Settings());
+    QVERIFY(!model->lastError());
+    QVERIFY(!model->loginItemNotice());
+    QVERIFY(model->searchResults().isEmpty());
+    QVERIFY(!model->isSearching());
+    QVERIFY(!model->updater());
+    QVERIFY(!model->location());
+    QCOMPARE(model->locationPermission(), LocationPermission::granted);
+}
+
+void AppModelTests::testWiringReadsItsVariables()
+{
+    const auto model = testModel({{u"DOVREL_FIXTURES"_s, u"/tmp/elsewhere"_s},
+                                  {u"DOVREL_FIXTURE"_s, QString()},
+                                  {u"DOVREL_NOW"_s, u"2026-01-02T03:04:05Z"_s},
+                                  {u"DOVREL_SEED"_s, u"1"_s},
+                                  {u"DOVREL_LOCATION"_s, u"47.5, 8.25"_s},
+                                  {u"DOVREL_LOCATION_PERMISSION"_s, u"servicesOff"_s},
+                                  {u"DOVREL_LOGINITEM_STATUS"_s, u"requiresApproval"_s},
+                                  {u"DOVREL_LOGINITEM_REFUSES"_s, u"1"_s}});
+    const auto *fixtures = dynamic_cast<const FixtureProvider *>(model->provider().get());
+    QVERIFY(fixtures);
+    QCOMPARE(fixtures->directory(), u"/tmp/elsewhere"_s);
+    QCOMPARE(fixtures->scenario(), QString());
+    QCOMPARE(model->clock().now(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    QVERIFY(model->seedsConnection());
+    QCOMPARE(model->permissionOverride(), std::optional(LocationPermission::servicesOff));
+    QCOMPARE(TestSupport::runTask(model->injectedLocation()->currentPosition()).value.value(),
+             std::optional(Coordinate{47.5, 8.25}));
+    QCOMPARE(model->loginItem().apply(false), AshvarneLoginItem::LoginItemStatus::requiresApproval);
+}
+
+void AppModelTests::firstRunFlag_data()
+{
+    QTest::addColumn<std::optional<QString>>("value");
+    QTest::addColumn<bool>("suppressed");
+    QTest::newRow("exactly 1") << std::optional(u"1"_s) << false;
+    QTest::newRow("0") << std::optional(u"0"_s) << true;
+    QTest::newRow("true") << std::optional(u"true"_s) << true;
+    QTest::newRow("1 with a space") << std::optional(u"1 "_s) << true;
+    QTest::newRow("unset") << std::optional<QString>() << true;
+}
+
+void AppModelTests::firstRunFlag()
+{
+    QFETCH(std::optional<QString>, value);
+    QFETCH(bool, suppressed);
+    QList<std::pair<QString, QString>> variables;
+    if (value)
+        variables.append({u"DOVREL_FIRST_RUN"_s, *value});
+    const auto model = testModel(variables);
+    QCOMPARE(model->suppressesFirstRunNotice(), suppressed);
+    QVERIFY(TestSupport::runTask(model->start()).finished);
+    QCOMPARE(model->settings().hasSeenFirstRunNotice, suppressed);
+}
+
+void AppModelTests::launchAtLoginStoresFirstRunSettings()
+{
+    const auto model = testModel({{u"DOVREL_LAUNCH_AT_LOGIN"_s, u"1"_s}}, {u"it-IT"_s});
+    Settings expected = Settings::firstRun(u"en"_s);
+    expected.launchAtLogin = true;
+    QCOMPARE(model->store().settings(), expected);
+    QVERIFY(TestSupport::runTask(model->start()).finished);
+    QCOMPARE(model->loginItem().currentStatus(), AshvarneLoginItem::LoginItemStatus::enabled);
+}
+
+// MARK: refresh
+
+void AppModelTests::refreshPaths_data()
+{
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<std::optional<QString>>("notice");
+    QTest::newRow("success") << std::exception_ptr() << std::optional<QString>();
+    QTest::newRow("no results") << std::make_exception_ptr(TransportError::noResults()) << std::optional<QString>();
+    QTest::newRow("http") << std::make_exception_ptr(TransportError::http(503))
+                          << std::optional(TransportError::http(503).description());
+    QTest::newRow("unauthorized") << std::make_exception_ptr(TransportError::unauthorized())
+                                  << std::optional(TransportError::unauthorized().description());
+    QTest::newRow("not a transport error") << std::make_exception_ptr(std::runtime_error("disk gone"))
+                                           << std::optional(u"disk gone"_s);
+}
+
+void AppModelTests::refreshPaths()
+{
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(std::optional<QString>, notice);
+    Rig rig;
+    const Connection connection = rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
+    rig.provider->tripsAnswer = fixtureTrips();
+    TestSupport::runTask(rig.model->start());
+    QVERIFY(!rig.model->lastError());
+
+    rig.provider->tripsFailure = std::make_exception_ptr(TransportError::network(u"earlier"_s));
+    TestSupport::runTask(rig.model->refresh());
+    QVERIFY(rig.model->lastError());
+    rig.provider->tripsFailure = failure;
+    TestSupport::runTask(rig.model->refresh());
+
+    QCOMPARE(rig.provider->tripRequests.last(), std::make_pair(connection.origin.id, connection.destination.id));
+    QCOMPARE(rig.provider->lastLimit, 4);
+    QCOMPARE(rig.model->lastError(), notice);
+    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, failure ? QList<Trip>() : rig.provider->tripsAnswer, notice));
+}
+
+void AppModelTests::refreshWithoutConnectionKeepsLastError()
+{
+    Rig rig;
+    const Connection connection = rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
+    rig.provider->tripsFailure = std::make_exception_ptr(TransportError::rateLimited());
+    TestSupport::runTask(rig.model->start());
+    QCOMPARE(rig.model->lastError(), std::optional(TransportError::rateLimited().description()));
+
+    TestSupport::runTask(rig.model->removeConnection(connection));
+    QCOMPARE(rig.provider->tripRequests.size(), 1);
+    QCOMPARE(rig.model->lastError(), std::optional(TransportError::rateLimited().description()));
+    QCOMPARE(rig.model->menu(), rig.expectedMenu(std::nullopt, {}, std::nullopt));
+}
+
+void AppModelTests::equalMenuNotifiesNobody()
+{
+    Rig rig;
+    rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
+    rig.provider->tripsAnswer = fixtureTrips();
+    TestSupport::runTask(rig.model->start());
+    QVERIFY(rig.model->menu().card);
+    QSignalSpy menuChanges(rig.model.get(), &AppModel::menuChanged);
+    QSignalSpy errorChanges(rig.model.get(), &AppModel::lastErrorChanged);
+    TestSupport::runTask(rig.model->refresh());
+    QCOMPARE(menuChanges.size(), 0);
+    QCOMPARE(errorChanges.size(), 0);
+
+    rig.clock->instant = rig.clock->instant.addSecs(3600);
+    TestSupport::runTask(rig.model->refresh());
+    QCOMPARE(menuChanges.size(), 1);
+    QCOMPARE(rig.provider->tripRequests.size(), 3);
+}
+
+void AppModelTests::cacheFallbackMarksTheMenuStale()
+{
+    Rig rig;
+    const Connection connection = rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
+    auto upstream = std::make_shared<FakeProvider>();
+    upstream->tripsAnswer = fixtureTrips();
+    rig.model = std::make_unique<AppModel>(rig.store, std::make_shared<CachingTransportProvider>(upstream, rig.clock, 60),
+                                           rig.clock, false, false, rig.reporter, nullptr, false, std::nullopt,
+                                           nullptr, std::make_shared<AshvarneLoginItem::LoginItem>(
+                                               std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(std::nullopt, false),
+                                               u"Dovrel"_s));
+    TestSupport::runTask(rig.model->start());
+    QVERIFY(!rig.model->menu().isStale);
+
+    rig.clock->instant = rig.clock->instant.addSecs(120);
+    upstream->tripsFailure = std::make_exception_ptr(TransportError::network(u"offline"_s));
+    TestSupport::runTask(rig.model->refresh());
+    QVERIFY(rig.model->menu().isStale);
+    QVERIFY(!rig.model->lastError());
+    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, upstream->tripsAnswer, std::nullopt, true));
+
+    upstream->tripsFailure = nullptr;
+    TestSupport::runTask(rig.model->refresh());
+    QVERIFY(!rig.model->menu().isStale);
+}
+
+void AppModelTests::loopWaitsAndEndsAfterOneMorePassWhenCancelled()
+{
+    Rig rig;
+    rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
+    rig.model = std::make_unique<AppModel>(
+        rig.store, rig.provider, rig.clock, false, false, rig.reporter, nullptr, false, std::nullopt, nullptr,
+        std::make_shared<AshvarneLoginItem::LoginItem>(
+            std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(std::nullopt, false), u"Dovrel"_s),
+        AppModel::Timing{std::chrono::milliseconds(60'000), std::chrono::milliseconds(30)});
+
+    rig.model->startRefreshLoop();
+    QTest::qWait(50);
+    QCOMPARE(rig.provider->tripRequests.size(), 0);
+
+    // A second start cancels the first loop in its sleep: it wakes, passes once more and ends.
+    rig.model->startRefreshLoop();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.provider->tripRequests.size(), 1, bound);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sink->names().count(Signal(Signal::DailyHeartbeat{}).name()), 1, bound);
+    QTest::qWait(50);
+    QCOMPARE(rig.provider->tripRequests.size(), 1);
+    QVERIFY(rig.model->isRefreshLoopRunning());
+}
+
+void AppModelTests::loopEndsWithoutRefreshWhenTheModelGoes()
+{
+    Rig rig;
+    rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
+    rig.model->startRefreshLoop();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.provider->tripRequests.size() >= 2, bound);
+
+    rig.model.reset();
+    const qsizetype requests = rig.provider->tripRequests.size();
+    QTest::qWait(120);
+    QCOMPARE(rig.provider->tripRequests.size(), requests);
+}
+
+// MARK: connections and station search
+
+void AppModelTests::burstOfTypingSendsOneTrimmedSearch()
+{
+    Rig rig;
+    rig.provider->stationsAnswer = {station(u"8507000"_s, u"Bern"_s)};
+    rig.model->searchStations(u" B"_s);
+    for (const QString &text : {u" Be"_s, u" Ber"_s, u" Bern "_s}) {
+        rig.model->searchStations(text);
+        QVERIFY(rig.model->isSearching());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+    QCOMPARE(rig.provider->stationQueries, QStringList{u"Bern"_s});
+    QCOMPARE(rig.model->searchResults(), rig.provider->stationsAnswer);
+}
+
+void AppModelTests::shortTextSendsNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("spaces only") << u"   "_s;
+    QTest::newRow("one letter in spaces") << u"  Z \n"_s;
+    QTest::newRow("one letter with a combining accent") << u"e\u0301"_s;
+}
+
+void AppModelTests::shortTextSendsNothing()
+{
+    QFETCH(QString, text);
+    Rig rig;
+    rig.provider->stationsAnswer = {station(u"8503000"_s, u"Zürich HB"_s)};
+    rig.model->searchStations(u"Zür"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.model->searchResults().isEmpty(), bound);
+
+    rig.model->searchStations(u"Zürich"_s);
+    rig.model->searchStations(text);
+    QVERIFY(rig.model->searchResults().isEmpty());
+    QVERIFY(!rig.model->isSearching());
+    QTest::qWait(80);
+    QCOMPARE(rig.provider->stationQueries, QStringList{u"Zür"_s});
+}
+
+void AppModelTests::staleSearchResultIsDropped_data()
+{
+    QTest::addColumn<bool>("newerSearch");
+    QTest::newRow("cleared") << false;
+    QTest::newRow("newer search") << true;
+}
+
+void AppModelTests::staleSearchResultIsDropped()
+{
+    QFETCH(bool, newerSearch);
+    Rig rig;
+    rig.provider->stationsAnswer = {station(u"8503000"_s, u"Zürich HB"_s)};
+    rig.provider->holdStations = true;
+    rig.model->searchStations(u"Zür"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.provider->stationQueries.size(), 1, bound);
+
+    if (newerSearch)
+        rig.model->searchStations(u"X"_s);
+    else
+        rig.model->clearSearch();
+    QSignalSpy resultChanges(rig.model.get(), &AppModel::searchResultsChanged);
+    QSignalSpy searchingChanges(rig.model.get(), &AppModel::isSearchingChanged);
+    emit rig.provider->gate.opened();
+    QTest::qWait(20);
+    QVERIFY(rig.model->searchResults().isEmpty());
+    QVERIFY(!rig.model->isSearching());
+    QCOMPARE(resultChanges.size(), 0);
+    QCOMPARE(searchingChanges.size(), 0);
+}
+
+void AppModelTests::searchKeepsOldResultsWhileWaitingAndEmptiesOnFailure()
+{
+    Rig rig;
+    rig.provider->stationsAnswer = {station(u"8503000"_s, u"Zürich HB"_s)};
+    rig.model->searchStations(u"Zür"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+
+    rig.provider->failStations = true;
+    rig.model->searchStations(u"Zürich"_s);
+    QVERIFY(rig.model->isSearching());
+    QCOMPARE(rig.model->searchResults(), rig.provider->stationsAnswer);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+    QVERIFY(rig.model->searchResults().isEmpty());
+}
+
+void AppModelTests::refusedAddReturnsTextInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << u"en"_s;
+    QTest::newRow("de") << u"de"_s;
+    QTest::newRow("fr") << u"fr"_s;
+}
+
+void AppModelTests::refusedAddReturnsTextInTheUsersLanguage()
+{
+    QFETCH(QString, language);
+    Rig rig;
+    rig.store->update(with(Settings(), [&](Settings &s) { s.language = language; }));
+    TestSupport::runTask(rig.model->start());
+    const qsizetype requests = rig.provider->tripRequests.size();
+
+    const Station origin = station(u"a"_s, u"A"_s);
+    QCOMPARE(TestSupport::runTask(rig.model->addConnection(origin, station(u"b"_s, u"B"_s))).value.value(),
+             std::optional<QString>());
+    QCOMPARE(rig.model->connections().size(), 1);
+    QCOMPARE(rig.provider->tripRequests.size(), requests + 1);
+
+    QSignalSpy connectionChanges(rig.model.get(), &AppModel::connectionsChanged);
+    QCOMPARE(TestSupport::runTask(rig.model->addConnection(origin, station(u"b"_s, u"B again"_s))).value.value(),
+             std::optional(Strings::duplicate(language)));
+    for (int index = 1; index < DovrelStore::maximumConnections; ++index)
+        rig.save(origin, station(QString::number(index), u"To"_s));
+    QCOMPARE(TestSupport::runTask(rig.model->addConnection(origin, station(u"c"_s, u"C"_s))).value.value(),
+             std::optional(Strings::limitReached(10, language)));
+    QVERIFY(Strings::limitReached(10, language).contains(u"10"_s));
+
+    QCOMPARE(connectionChanges.size(), 0);
+    QCOMPARE(rig.model->connections().size(), 1);
+    QCOMPARE(rig.provider->tripRequests.size(), requests + 1);
+}
+
+void AppModelTests::removalClearsThePickAndRefreshes()
+{
+    Rig rig;
+    const Connection first = rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
+    const Connection second = rig.save(Scenario::secondConnection().origin, Scenario::secondConnection().destination);
+    TestSupport::runTask(rig.model->start());
+    rig.store->activateManually(second.id, rig.clock->now());
+    TestSupport::runTask(rig.model->refresh());
+    QCOMPARE(rig.provider->tripRequests.last().first, second.origin.id);
+
+    TestSupport::runTask(rig.model->removeConnection(second));
+    QVERIFY(!rig.store->activation());
+    QCOMPARE(rig.model->connections(), QList<Connection>{first});
+    QCOMPARE(rig.provider->tripRequests.last().first, first.origin.id);
+}
+
+// MARK: start-up and settings
+
+void AppModelTests::startSeedsAndSuppressesTheFirstRunNotice_data()
+{
+    QTest::addColumn<bool>("alreadySaved");
+    QTest::newRow("nothing saved") << false;
+    QTest::newRow("one saved") << true;
+}
+
+void AppModelTests::startSeedsAndSuppressesTheFirstRunNotice()
+{
+    QFETCH(bool, alreadySaved);
+    const auto model = testModel({{u"DOVREL_SEED"_s, u"1"_s}});
+    const Connection saved{QUuid::createUuid(), station(u"x"_s, u"X"_s), station(u"y"_s, u"Y"_s)};
+    if (alreadySaved)
+        model->store().add(saved);
+    QSignalSpy settingsChanges(model.get(), &AppModel::settingsChanged);
+
+    QVERIFY(TestSupport::runTask(model->start()).finished);
+    QCOMPARE(model->connections().size(), 1);
+    if (alreadySaved) {
+        QCOMPARE(model->connections().first(), saved);
+    } else {
+        QCOMPARE(model->connections().first().origin, Scenario::defaultOrigin());
+        QCOMPARE(model->connections().first().destination, Scenario::defaultDestination());
+    }
+    QVERIFY(model->settings().hasSeenFirstRunNotice);
+    QVERIFY(model->store().settings().hasSeenFirstRunNotice);
+    QCOMPARE(settingsChanges.size(), 1);
+    QVERIFY(model->menu().card);
+}
+
+void AppModelTests::loginItemNotice_data()
+{
+    QTest::addColumn<bool>("launchAtLogin");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("refuses");
+    QTest::addColumn<std::optional<LoginItemNotice>>("notice");
+    const std::optional<LoginItemNotice> none;
+    const auto willNotLaunch = std::optional(LoginItemNotice::willNotLaunch);
+    const auto launchesAnyway = std::optional(LoginItemNotice::launchesAnyway);
+    QTest::newRow("on, registers") << true << u"notRegistered"_s << false << none;
+    QTest::newRow("on, enabled") << true << u"enabled"_s << true << none;
+    QTest::newRow("on, refused") << true << u"notRegistered"_s << true << willNotLaunch;
+    QTest::newRow("on, requires approval") << true << u"requiresApproval"_s << false << willNotLaunch;
+    QTest::newRow("on, not found") << true << u"notFound"_s << true << willNotLaunch;
+    QTest::newRow("off, not registered") << false << u"notRegistered"_s << true << none;
+    QTest::newRow("off, not found") << false << u"notFound"_s << true << none;
+    QTest::newRow("off, unregisters") << false << u"enabled"_s << false << none;
+    QTest::newRow("off, enabled and refused") << false << u"enabled"_s << true << launchesAnyway;
+    QTest::newRow("off, requires approval, refused") << false << u"requiresApproval"_s << true << launchesAnyway;
+}
+
+void AppModelTests::loginItemNotice()
+{
+    QFETCH(bool, launchAtLogin);
+    QFETCH(QString, status);
+    QFETCH(bool, refuses);
+    QFETCH(std::optional<LoginItemNotice>, notice);
+
+    QList<std::pair<QString, QString>> variables{{u"DOVREL_LOGINITEM_STATUS"_s, status}};
+    if (refuses)
+        variables.append({u"DOVREL_LOGINITEM_REFUSES"_s, u"1"_s});
+    if (launchAtLogin)
+        variables.append({u"DOVREL_LAUNCH_AT_LOGIN"_s, u"1"_s});
+    const auto model = testModel(variables);
+    QVERIFY(TestSupport::runTask(model->start()).finished);
+    QCOMPARE(model->loginItemNotice(), notice);
+
+    // The same table after a change: flipping the wish twice comes back to the start-up notice.
+    const Settings original = model->settings();
+    TestSupport::runTask(model->applySettings(with(original, [](Settings &s) { s.launchAtLogin = !s.launchAtLogin; })));
+    TestSupport::runTask(model->applySettings(original));
+    if (!refuses)
+        QCOMPARE(model->loginItemNotice(), std::optional<LoginItemNotice>());
+    else
+        QCOMPARE(model->loginItemNotice(), notice);
+}
+
+void AppModelTests::languageChangeReplacesTheProviderOnlyWithAFactory_data()
+{
+    QTest::addColumn<bool>("withFactory");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("factory, language") << true << u"fr"_s << true;
+    QTest::newRow("factory, other setting") << true << u"en"_s << false;
+    QTest::newRow("no factory, language") << false << u"fr"_s << false;
+}
+
+void AppModelTests::languageChangeReplacesTheProviderOnlyWithAFactory()
+{
+    QFETCH(bool, withFactory);
+    QFETCH(QString, language);
+    QFETCH(bool, replaced);
+    QStringList built;
+    RigOptions options;
+    if (withFactory) {
+        options.factory = [&built](const QString &code) {
+            built.append(code);
+            return std::make_shared<FakeProvider>();
+        };
+    }
+    Rig rig(options);
+    rig.provider->stationsAnswer = {station(u"8503000"_s, u"Zürich HB"_s)};
+    TestSupport::runTask(rig.model->start());
+    rig.model->searchStations(u"Zür"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.model->searchResults().isEmpty(), bound);
+    const auto before = rig.model->provider();
+    QSignalSpy providerChanges(rig.model.get(), &AppModel::providerChanged);
+
+    const Settings changed = with(rig.model->settings(), [&](Settings &s) {
+        s.language = language;
+        s.showTrackInMenuBar = true;
+    });
+    QVERIFY(TestSupport::runTask(rig.model->applySettings(changed)).finished);
+    QCOMPARE(rig.model->settings(), changed);
+    QCOMPARE(rig.model->provider() != before, replaced);
+    QCOMPARE(providerChanges.size(), replaced ? 1 : 0);
+    QCOMPARE(built, replaced ? QStringList{language} : QStringList());
+    QCOMPARE(rig.model->searchResults().isEmpty(), replaced);
+}
+
+void AppModelTests::applySettingsRecordsChangesUnderTheNewFlag_data()
+{
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<int>("changeSignals");
+    QTest::newRow("unchanged") << true << true << 0;
+    QTest::newRow("switched off") << true << false << 0;
+    QTest::newRow("switched on") << false << true << 1;
+}
+
+void AppModelTests::applySettingsRecordsChangesUnderTheNewFlag()
+{
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    QFETCH(int, changeSignals);
+    Rig rig;
+    rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
+    rig.store->update(with(Settings(), [&](Settings &s) { s.telemetryEnabled = before; }));
+    TestSupport::runTask(rig.model->start());
+    rig.sink->clear();
+    const qsizetype requests = rig.provider->tripRequests.size();
+
+    QVERIFY(TestSupport::runTask(rig.model->applySettings(
+                with(rig.model->settings(), [&](Settings &s) { s.telemetryEnabled = after; })))
+                .finished);
+    QCOMPARE(rig.sink->recordedSignals().size(), changeSignals);
+    QCOMPARE(rig.provider->tripRequests.size(), requests + 1);
+    QCOMPARE(rig.reporter->isEnabled(), after);
+    QCOMPARE(rig.store->settings().telemetryEnabled, after);
+}
+
+void AppModelTests::locationFollowsTheOptInAndTheOverride_data()
+{
+    QTest::addColumn<std::optional<QString>>("permission");
+    QTest::addColumn<LocationPermission>("expected");
+    QTest::newRow("no override") << std::optional<QString>() << LocationPermission::granted;
+    QTest::newRow("denied") << std::optional(u"denied"_s) << LocationPermission::denied;
+    QTest::newRow("not determined") << std::optional(u"notDetermined"_s) << LocationPermission::notDetermined;
+}
+
+void AppModelTests::locationFollowsTheOptInAndTheOverride()
+{
+    QFETCH(std::optional<QString>, permission);
+    QFETCH(LocationPermission, expected);
+    QList<std::pair<QString, QString>> variables{{u"DOVREL_LOCATION"_s, u"46.948,7.4474"_s}};
+    if (permission)
+        variables.append({u"DOVREL_LOCATION_PERMISSION"_s, *permission});
+    const auto model = testModel(variables);
+    QVERIFY(TestSupport::runTask(model->start()).finished);
+    QCOMPARE(model->locationPermission(), expected);
+    QCOMPARE(TestSupport::runTask(model->currentLocation()).value.value(), std::optional<Coordinate>());
+
+    const Settings on = with(model->settings(), [](Settings &s) { s.locationOptIn = true; });
+    TestSupport::runTask(model->applySettings(on));
+    QCOMPARE(model->location(), model->injectedLocation());
+    QCOMPARE(model->locationPermission(), expected);
+    QCOMPARE(TestSupport::runTask(model->currentLocation()).value.value(), std::optional(Coordinate{46.948, 7.4474}));
+
+    TestSupport::runTask(model->applySettings(with(on, [](Settings &s) { s.locationOptIn = false; })));
+    QCOMPARE(model->location(), model->injectedLocation());
+    QCOMPARE(TestSupport::runTask(model->currentLocation()).value.value(), std::optional<Coordinate>());
+    QCOMPARE(model->locationPermission(), expected);
+}
+
+void AppModelTests::noUpdaterWithoutPermissionToStartOne()
+{
+    const auto model = testModel();
+    QVERIFY(TestSupport::runTask(model->start()).finished);
+    TestSupport::runTask(model->applySettings(with(model->settings(), [](Settings &s) { s.automaticUpdates = false; })));
+    QVERIFY(!model->updater());
+}
+
+// MARK: end to end
+
+void AppModelTests::testWiringRunsEndToEnd()
+{
+    const auto model = testModel({{u"DOVREL_FIXTURE"_s, u"parser"_s}, {u"DOVREL_SEED"_s, u"1"_s}});
+    QSignalSpy menuChanges(model.get(), &AppModel::menuChanged);
+    QVERIFY(TestSupport::runTask(model->start()).finished);
+    QCOMPARE(menuChanges.size(), 1);
+    QVERIFY(model->menu().card);
+    QVERIFY(!model->lastError());
+    QCOMPARE(model->menu().rows.size(), 1);
+
+    model->searchStations(u"Zürich"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->isSearching(), bound);
+    QCOMPARE(model->searchResults().size(), 2);
+    QCOMPARE(model->searchResults().first().id, u"8503000"_s);
+
+    const auto added = TestSupport::runTask(
+        model->addConnection(model->searchResults().first(), Scenario::defaultOrigin()));
+    QCOMPARE(added.value.value(), std::optional<QString>());
+    QCOMPARE(model->connections().size(), 2);
+    QCOMPARE(model->menu().rows.size(), 2);
+
+    const Settings german = with(model->settings(), [](Settings &s) { s.language = u"de"_s; });
+    QVERIFY(TestSupport::runTask(model->applySettings(german)).finished);
+    QCOMPARE(model->settings(), german);
+    QCOMPARE(model->store().settings(), german);
+    QVERIFY(dynamic_cast<FixtureProvider *>(model->provider().get()));
+    QCOMPARE(model->menu().rows.size(), 2);
+}
+
+QTEST_GUILESS_MAIN(AppModelTests)
+#include "AppModelTests.moc"
