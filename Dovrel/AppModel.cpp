@@ -78,8 +78,14 @@ AppModel::AppModel(std::shared_ptr<DovrelStore> store, std::shared_ptr<Transport
       forcedPermission(permissionOverride),
       reporter(std::move(telemetry)),
       item(std::move(loginItem)),
+      monitorFactory([] { return std::make_shared<LocationMonitor>(); }),
       timing(timing)
 {
+}
+
+void AppModel::setLocationMonitorFactory(LocationMonitorFactory factory)
+{
+    monitorFactory = std::move(factory);
 }
 
 AppModel::~AppModel()
@@ -399,7 +405,7 @@ void AppModel::configureUpdater()
         return;
     if (!updateWrapper)
         updateWrapper = std::make_unique<Updater>();
-    updateWrapper->setAutomaticallyChecksForUpdates(currentSettings.automaticUpdates);
+    updateWrapper->controller().setAutomaticallyChecksForUpdates(currentSettings.automaticUpdates);
 }
 
 LocationMonitor *AppModel::locationMonitor() const
@@ -420,16 +426,16 @@ void AppModel::configureLocation()
             if (fixedLocation) {
                 locationSource = fixedLocation;
             } else {
-                auto monitor = std::make_shared<LocationMonitor>();
-                monitor->onPermissionChange = [model = QPointer<AppModel>(this)] {
+                std::shared_ptr<LocationMonitor> monitor = monitorFactory();
+                monitor->setOnPermissionChange([model = QPointer<AppModel>(this)] {
                     if (model)
                         model->updateLocationPermission();
-                };
+                });
                 locationSource = std::move(monitor);
             }
         }
         if (LocationMonitor *monitor = locationMonitor()) {
-            if (monitor->manager().authorizationStatus() == 0)
+            if (monitor->manager().authorizationStatus() == AuthorizationStatus::notDetermined)
                 monitor->manager().requestWhenInUseAuthorization();
             monitor->startIfAuthorized();
         }
@@ -445,12 +451,12 @@ void AppModel::updateLocationPermission()
         const LocationMonitor *monitor = locationMonitor();
         if (!monitor)
             return LocationPermission::granted;
-        if (!LocationMonitor::locationServicesEnabled())
+        if (!monitor->manager().locationServicesEnabled())
             return LocationPermission::servicesOff;
         switch (monitor->manager().authorizationStatus()) {
-        case 0:
+        case AuthorizationStatus::notDetermined:
             return LocationPermission::notDetermined;
-        case 3:
+        case AuthorizationStatus::authorizedAlways:
             return LocationPermission::granted;
         default:
             return LocationPermission::denied;

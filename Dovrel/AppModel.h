@@ -63,6 +63,7 @@ class AppModel final : public QObject {
 
 public:
     using ProviderFactory = std::function<std::shared_ptr<DovrelCore::TransportProvider>(const QString &language)>;
+    using LocationMonitorFactory = std::function<std::shared_ptr<LocationMonitor>()>;
 
     using Timing = AppModelTiming;
 
@@ -138,6 +139,9 @@ public:
     Updater *updater() const { return updateWrapper.get(); }
     std::shared_ptr<DovrelCore::LocationProvider> location() const { return locationSource; }
     bool isRefreshLoopRunning() const;
+    // Where location use gets a new monitor from; a monitor over the live location services
+    // unless replaced.
+    void setLocationMonitorFactory(LocationMonitorFactory factory);
 
     // Start-up: seed, load, configure updates, login item and location, record the launch,
     // refresh and ask for the heartbeat. Never fails.
@@ -218,6 +222,7 @@ private:
     std::shared_ptr<TaskHandle> searchTask;
     std::unique_ptr<Updater> updateWrapper;
     std::shared_ptr<DovrelCore::LocationProvider> locationSource;
+    LocationMonitorFactory monitorFactory;
     DovrelCore::LocationPermission permission = DovrelCore::LocationPermission::granted;
     const Timing timing;
 };

@@ -1,5 +1,8 @@
 #include "Dovrel/AppModel.h"
 
+#include "Dovrel/LocationMonitor.h"
+#include "Dovrel/Updater.h"
+
 #include "AshvarneLoginItem/ScriptedLoginItem.h"
 #include "DovrelCore/FixedLocationProvider.h"
 #include "DovrelCore/MemoryStorage.h"
@@ -14,7 +17,10 @@
 #include "TestSupport/TaskOutcome.h"
 
 #include <QCoroSignal>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
@@ -75,6 +81,29 @@ public:
     std::exception_ptr tripsFailure;
     QList<std::pair<QString, QString>> tripRequests;
     int lastLimit = 0;
+};
+
+// Location services as the test sets them; the monitor owns the manager, the test keeps the state.
+struct LocationServices {
+    int status = Dovrel::AuthorizationStatus::notDetermined;
+    bool enabled = true;
+    int authorizationRequests = 0;
+    int monitoringStops = 0;
+};
+
+class FakeLocationManager final : public Dovrel::LocationManager {
+public:
+    explicit FakeLocationManager(std::shared_ptr<LocationServices> services) : services(std::move(services)) {}
+
+    int authorizationStatus() const override { return services->status; }
+    void requestWhenInUseAuthorization() override { ++services->authorizationRequests; }
+    bool locationServicesEnabled() const override { return services->enabled; }
+    void startMonitoringSignificantLocationChanges() override {}
+    void stopMonitoringSignificantLocationChanges() override { ++services->monitoringStops; }
+    std::optional<QGeoPositionInfo> location() const override { return std::nullopt; }
+
+private:
+    std::shared_ptr<LocationServices> services;
 };
 
 class SteppingClock final : public Clock {
@@ -207,7 +236,11 @@ private slots:
     void applySettingsRecordsChangesUnderTheNewFlag();
     void locationFollowsTheOptInAndTheOverride_data();
     void locationFollowsTheOptInAndTheOverride();
+    void locationPermissionFromTheMonitor_data();
+    void locationPermissionFromTheMonitor();
     void noUpdaterWithoutPermissionToStartOne();
+    void updaterIsMadeOnceAndFollowsTheSetting_data();
+    void updaterIsMadeOnceAndFollowsTheSetting();
 
     void testWiringRunsEndToEnd();
 };
@@ -850,12 +883,101 @@ void AppModelTests::locationFollowsTheOptInAndTheOverride()
     QCOMPARE(model->locationPermission(), expected);
 }
 
+void AppModelTests::locationPermissionFromTheMonitor_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("servicesEnabled");
+    QTest::addColumn<LocationPermission>("expected");
+    QTest::newRow("not determined") << 0 << true << LocationPermission::notDetermined;
+    QTest::newRow("restricted") << 1 << true << LocationPermission::denied;
+    QTest::newRow("denied") << 2 << true << LocationPermission::denied;
+    QTest::newRow("always") << 3 << true << LocationPermission::granted;
+    QTest::newRow("when in use") << 4 << true << LocationPermission::denied;
+    QTest::newRow("services off") << 3 << false << LocationPermission::servicesOff;
+}
+
+void AppModelTests::locationPermissionFromTheMonitor()
+{
+    QFETCH(int, status);
+    QFETCH(bool, servicesEnabled);
+    QFETCH(LocationPermission, expected);
+    auto services = std::make_shared<LocationServices>(LocationServices{status, servicesEnabled, 0, 0});
+    int monitorsMade = 0;
+    Rig rig;
+    rig.model->setLocationMonitorFactory([services, &monitorsMade] {
+        ++monitorsMade;
+        return std::make_shared<Dovrel::LocationMonitor>(std::make_unique<FakeLocationManager>(services));
+    });
+    TestSupport::runTask(rig.model->start());
+    QVERIFY(!rig.model->location());
+
+    const Settings on = with(rig.model->settings(), [](Settings &s) { s.locationOptIn = true; });
+    TestSupport::runTask(rig.model->applySettings(on));
+    TestSupport::runTask(rig.model->applySettings(with(on, [](Settings &s) { s.showTrackInMenuBar = true; })));
+    QCOMPARE(monitorsMade, 1);
+    QCOMPARE(rig.model->locationPermission(), expected);
+    QCOMPARE(services->authorizationRequests, status == 0 ? 2 : 0);
+
+    // The monitor reports a change of authorisation; the model follows it.
+    auto *monitor = dynamic_cast<Dovrel::LocationMonitor *>(rig.model->location().get());
+    QVERIFY(monitor);
+    services->status = status == 3 ? 2 : 3;
+    monitor->locationManagerDidChangeAuthorization();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.model->locationPermission() != expected || !servicesEnabled, bound);
+
+    TestSupport::runTask(rig.model->applySettings(with(on, [](Settings &s) { s.locationOptIn = false; })));
+    QVERIFY(!rig.model->location());
+    QCOMPARE(services->monitoringStops, 1);
+    QCOMPARE(rig.model->locationPermission(), LocationPermission::granted);
+}
+
 void AppModelTests::noUpdaterWithoutPermissionToStartOne()
 {
     const auto model = testModel();
     QVERIFY(TestSupport::runTask(model->start()).finished);
     TestSupport::runTask(model->applySettings(with(model->settings(), [](Settings &s) { s.automaticUpdates = false; })));
     QVERIFY(!model->updater());
+}
+
+void AppModelTests::updaterIsMadeOnceAndFollowsTheSetting_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("configured");
+    QTest::newRow("key") << u"c2lnbmluZyBrZXk="_s << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("unexpanded") << u"$(UPDATE_KEY)"_s << false;
+}
+
+void AppModelTests::updaterIsMadeOnceAndFollowsTheSetting()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, configured);
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(u"dovrel"_s));
+    QFile info(home.filePath(u"dovrel/Info.conf"_s));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write("UpdatePublicKey=" + key.toUtf8() + "\n");
+    info.close();
+    const QByteArray previousHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    const auto restoreHome = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previousHome); });
+    QCOMPARE(Dovrel::Updater::isConfigured(), configured);
+
+    Rig rig;
+    rig.model = std::make_unique<AppModel>(
+        rig.store, rig.provider, rig.clock, false, false, rig.reporter, nullptr, true, std::nullopt, nullptr,
+        std::make_shared<AshvarneLoginItem::LoginItem>(
+            std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(std::nullopt, false), u"Dovrel"_s));
+    TestSupport::runTask(rig.model->start());
+    Dovrel::Updater *const first = rig.model->updater();
+    QCOMPARE(first != nullptr, configured);
+    if (first)
+        QVERIFY(first->controller().automaticallyChecksForUpdates());
+
+    TestSupport::runTask(rig.model->applySettings(with(rig.model->settings(), [](Settings &s) { s.automaticUpdates = false; })));
+    QCOMPARE(rig.model->updater(), first);
+    if (first)
+        QVERIFY(!first->controller().automaticallyChecksForUpdates());
 }
 
 // MARK: end to end

@@ -1,0 +1,138 @@
+#include "Dovrel/UpdateFeed.h"
+#include "Dovrel/UpdateSignature.h"
+
+#include <QtTest>
+
+#include <sodium.h>
+
+using namespace Dovrel;
+
+namespace {
+
+struct KeyPair {
+    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, '\0');
+    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, '\0');
+
+    KeyPair()
+    {
+        crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey.data()),
+                            reinterpret_cast<unsigned char *>(secretKey.data()));
+    }
+
+    QByteArray signatureBase64(const QByteArray &message) const
+    {
+        QByteArray signature(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char *>(message.constData()),
+                             static_cast<unsigned long long>(message.size()),
+                             reinterpret_cast<const unsigned char *>(secretKey.constData()));
+        return signature.toBase64();
+    }
+};
+
+} // namespace
+
+class UpdateFeedTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(sodium_init() >= 0); }
+
+    void compareVersions_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("expected"); // -1, 0, 1
+        QTest::newRow("equal") << "0.3.2" << "0.3.2" << 0;
+        QTest::newRow("numeric, not textual") << "0.3.10" << "0.3.9" << 1;
+        QTest::newRow("major decides") << "2" << "10" << -1;
+        QTest::newRow("missing components are zero") << "1.0.0" << "1" << 0;
+        QTest::newRow("longer and higher") << "1.0.1" << "1" << 1;
+        QTest::newRow("leading zeros") << "1.02" << "1.2" << 0;
+    }
+
+    void compareVersions()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, expected);
+        const auto ordering = Dovrel::compareVersions(left, right);
+        QVERIFY(ordering);
+        QCOMPARE((*ordering < 0) ? -1 : (*ordering > 0) ? 1 : 0, expected);
+    }
+
+    void malformedVersionsDoNotCompare_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("empty") << "";
+        QTest::newRow("empty component") << "1..2";
+        QTest::newRow("trailing dot") << "1.2.";
+        QTest::newRow("letters") << "1.2a";
+        QTest::newRow("prefix") << "v1.2";
+        QTest::newRow("blank") << " 1.2";
+        QTest::newRow("negative") << "1.-2";
+        QTest::newRow("too large") << "99999999999999999999999";
+    }
+
+    void malformedVersionsDoNotCompare()
+    {
+        QFETCH(QString, version);
+        QCOMPARE(Dovrel::compareVersions(version, QStringLiteral("1.0")), std::nullopt);
+        QCOMPARE(Dovrel::compareVersions(QStringLiteral("1.0"), version), std::nullopt);
+    }
+
+    void parseFeed_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("complete") << QByteArray("{\"version\":\"1.4.0\",\"releaseNotesURL\":\"https://example.org/1.4\",\"x\":1}") << true;
+        QTest::newRow("not json") << QByteArray("{") << false;
+        QTest::newRow("not an object") << QByteArray("[\"1.4.0\"]") << false;
+        QTest::newRow("no version") << QByteArray("{\"releaseNotesURL\":\"https://example.org/\"}") << false;
+        QTest::newRow("numeric version") << QByteArray("{\"version\":1.4,\"releaseNotesURL\":\"https://example.org/\"}") << false;
+        QTest::newRow("malformed version") << QByteArray("{\"version\":\"1.4-beta\",\"releaseNotesURL\":\"https://example.org/\"}") << false;
+        QTest::newRow("no release notes") << QByteArray("{\"version\":\"1.4\"}") << false;
+        QTest::newRow("plain http notes") << QByteArray("{\"version\":\"1.4\",\"releaseNotesURL\":\"http://example.org/\"}") << false;
+        QTest::newRow("script notes") << QByteArray("{\"version\":\"1.4\",\"releaseNotesURL\":\"javascript:alert(1)\"}") << false;
+        QTest::newRow("relative notes") << QByteArray("{\"version\":\"1.4\",\"releaseNotesURL\":\"/notes\"}") << false;
+    }
+
+    void parseFeed()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, valid);
+        const auto feed = UpdateFeed::parse(json);
+        QCOMPARE(feed.has_value(), valid);
+        if (valid)
+            QCOMPARE(*feed, (UpdateFeed{QStringLiteral("1.4.0"), QUrl(QStringLiteral("https://example.org/1.4"))}));
+    }
+
+    void signatures()
+    {
+        const KeyPair keys;
+        const KeyPair otherKeys;
+        const QByteArray feed("{\"version\":\"1.4.0\"}");
+        const auto signature = keys.signatureBase64(feed);
+
+        QVERIFY(UpdateSignature::verify(feed, signature, keys.publicKey));
+        QVERIFY2(UpdateSignature::verify(feed, signature + "\n", keys.publicKey), "a signature file may end in a newline");
+        QVERIFY(!UpdateSignature::verify(feed + " ", signature, keys.publicKey));
+        QVERIFY(!UpdateSignature::verify(feed, signature, otherKeys.publicKey));
+        QVERIFY(!UpdateSignature::verify(feed, otherKeys.signatureBase64(feed), keys.publicKey));
+        QVERIFY(!UpdateSignature::verify(feed, signature.left(40), keys.publicKey));
+        QVERIFY(!UpdateSignature::verify(feed, "!" + signature.mid(1), keys.publicKey));
+        QVERIFY(!UpdateSignature::verify(feed, signature, keys.publicKey.left(16)));
+    }
+
+    void publicKeys()
+    {
+        const KeyPair keys;
+        QCOMPARE(UpdateSignature::publicKey(QString::fromLatin1(keys.publicKey.toBase64())), keys.publicKey);
+        QCOMPARE(UpdateSignature::publicKey(QString::fromLatin1(keys.publicKey.left(31).toBase64())), std::nullopt);
+        QCOMPARE(UpdateSignature::publicKey(QStringLiteral("not a key")), std::nullopt);
+        QCOMPARE(UpdateSignature::publicKey(QString()), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(UpdateFeedTests)
+#include "UpdateFeedTests.moc"
