@@ -11,6 +11,10 @@ class LinkOpener {
 public:
     using Handler = std::function<void(const QUrl &url)>;
 
+    // The desktop's location privacy settings; opening it starts the desktop's settings program
+    // on that page, and no other address starts a program.
+    static QUrl locationSettingsURL();
+
     static void open(const QUrl &url);
     // An empty handler puts the browser back.
     static void setHandler(Handler handler);

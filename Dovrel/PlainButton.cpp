@@ -15,6 +15,8 @@ PlainButton::PlainButton(QWidget *parent)
     rowLayout->setContentsMargins(0, 0, 0, 0);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // A click leaves the keyboard focus where it is, as in a menu.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize PlainButton::sizeHint() const

@@ -1,6 +1,7 @@
 #include "Dovrel/ViewStyle.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
@@ -118,6 +119,21 @@ QFrame *divider(QWidget *parent)
     line->setFixedHeight(1);
     setTextColour(line, withAlpha(primaryColour(), 0.15));
     return line;
+}
+
+void replaceWidget(QBoxLayout *layout, QWidget *&current, QWidget *replacement)
+{
+    int index = layout->count();
+    if (current) {
+        index = layout->indexOf(current);
+        layout->removeWidget(current);
+        current->hide();
+        current->setParent(nullptr);
+        current->deleteLater();
+    }
+    layout->insertWidget(index, replacement);
+    replacement->show();
+    current = replacement;
 }
 
 } // namespace Dovrel::ViewStyle

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -40,5 +41,10 @@ void setSymbol(QLabel *label, const QString &systemImage, const QColor &colour);
 QString symbolGlyph(const QString &systemImage);
 
 QFrame *divider(QWidget *parent = nullptr);
+
+// Puts `replacement` where `current` stands in the layout (at the end when there is none yet) and
+// lets the old widget go once the running event is over, since it may be sending the signal that
+// led here.
+void replaceWidget(QBoxLayout *layout, QWidget *&current, QWidget *replacement);
 
 } // namespace Dovrel::ViewStyle
