@@ -228,6 +228,27 @@ private slots:
         QVERIFY(rig.model->searchResults().isEmpty());
     }
 
+    void closingClearsTheSearchAndReopeningStartsAfresh()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        rig.provider->stationsAnswer = {bern};
+        window.type(u"field-destination"_s, u"Be"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->searchResults().size(), 1, bound);
+
+        window.view.close();
+        QVERIFY(rig.model->searchResults().isEmpty());
+        QVERIFY(!rig.model->isSearching());
+
+        window.view.show();
+        QCOMPARE(window.field(u"field-origin"_s)->text(), QString());
+        QCOMPARE(window.field(u"field-destination"_s)->text(), QString());
+        QCOMPARE(window.marks(), (QStringList {u"circle.dashed"_s, u"circle.dashed"_s}));
+        QVERIFY(window.shows(u"Departure stations"_s));
+    }
+
     void escapeCancels()
     {
         Rig rig;
