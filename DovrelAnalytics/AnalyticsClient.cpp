@@ -1,9 +1,10 @@
 #include "DovrelAnalytics/AnalyticsClient.h"
 
+#include "DovrelCore/SecureEndpoint.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -65,11 +66,7 @@ QUrl AnalyticsClient::defaultEndpoint()
 
 bool AnalyticsClient::isAllowedEndpoint(const QUrl &endpoint)
 {
-    if (!endpoint.isValid() || endpoint.host().isEmpty())
-        return false;
-    if (endpoint.scheme() == u"https")
-        return true;
-    return endpoint.scheme() == u"http" && QHostAddress(endpoint.host()).isLoopback();
+    return endpoint.isValid() && !endpoint.host().isEmpty() && DovrelCore::SecureEndpoint::isAllowed(endpoint);
 }
 
 QUrl AnalyticsClient::endpoint() const

@@ -41,7 +41,7 @@ public:
     static AnalyticsClient &shared();
 
     static QUrl defaultEndpoint();
-    // HTTPS anywhere; plain HTTP only to a loopback address.
+    // A valid address with a host that secrets may be sent to: HTTPS anywhere, plain HTTP only to this machine.
     static bool isAllowedEndpoint(const QUrl &endpoint);
 
     QUrl endpoint() const;

@@ -3,6 +3,8 @@
 #include "AshvarneLoginItem/LoginItemError.h"
 #include "AshvarneLoginItem/SystemLoginItem.h"
 
+#include "TestSupport/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,14 +20,6 @@ QStringList loggedLines;
 void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     loggedLines.append(message);
-}
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
 }
 
 } // namespace
@@ -50,7 +44,7 @@ private:
     QString createProgram(const QString &name) const
     {
         const QString path = root->filePath(u"bin/"_s + name);
-        writeFile(path, "#!/bin/sh\n");
+        TestSupport::writeFile(path, "#!/bin/sh\n");
         return path;
     }
 
@@ -142,7 +136,7 @@ private slots:
         QFETCH(QByteArray, contents);
         QFETCH(LoginItemStatus, expected);
 
-        writeFile(entry(), contents.replace('@', QFile::encodeName(program)));
+        TestSupport::writeFile(entry(), contents.replace('@', QFile::encodeName(program)));
         QCOMPARE(itemFor(program).status(), expected);
     }
 
@@ -210,7 +204,7 @@ private slots:
     {
         QFETCH(bool, folderIsAFile);
         if (folderIsAFile) {
-            writeFile(autostart(), "not a folder");
+            TestSupport::writeFile(autostart(), "not a folder");
         } else {
             QVERIFY(QDir().mkpath(autostart()));
             QVERIFY(QFile::setPermissions(autostart(), QFile::ReadOwner | QFile::ExeOwner));

@@ -1,14 +1,17 @@
 #include "DovrelAnalytics/AnalyticsClient.h"
 
-#include "LocalHttpServer.h"
+#include "PostedSignals.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using DovrelAnalytics::AnalyticsClient;
 using Json = nlohmann::json;
+using TestSupport::LocalHttpServer;
 
 namespace {
+
+const QString signalsPath = QStringLiteral("/signals");
 
 std::unique_ptr<AnalyticsClient> startedClient(const QUrl &endpoint, bool isTestMode = false)
 {
@@ -19,7 +22,7 @@ std::unique_ptr<AnalyticsClient> startedClient(const QUrl &endpoint, bool isTest
     return client;
 }
 
-QStringList postedNames(const LocalHttpServer::Request &request)
+QStringList postedNames(const TestSupport::ReceivedRequest &request)
 {
     QStringList names;
     for (const auto &entry : Json::parse(request.body.toStdString()))
@@ -43,14 +46,14 @@ private Q_SLOTS:
     void postsSignalsAsJsonWithExactlyTheirFields()
     {
         QFETCH(bool, isTestMode);
-        LocalHttpServer server;
+        LocalHttpServer server(signalsPath);
         auto client = startedClient(server.url(), isTestMode);
 
         client->signal(QStringLiteral("com.ashvarne.settings.changed"), {{QStringLiteral("setting"), QStringLiteral("language")}});
         client->signal(QStringLiteral("com.ashvarne.menu.opened"), {});
-        QTRY_COMPARE(server.postedSignals().size(), 2u);
+        QTRY_COMPARE(postedSignals(server).size(), 2u);
 
-        const LocalHttpServer::Request &request = server.requests.first();
+        const TestSupport::ReceivedRequest request = server.requests().first();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/signals"));
         QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
@@ -66,13 +69,13 @@ private Q_SLOTS:
              {"isTestMode", isTestMode},
              {"time", "2026-03-04T05:06:07Z"}},
         };
-        QCOMPARE(QString::fromStdString(server.postedSignals().dump()), QString::fromStdString(expected.dump()));
-        QCOMPARE(client->waitingCount(), 0);
+        QCOMPARE(QString::fromStdString(postedSignals(server).dump()), QString::fromStdString(expected.dump()));
+        QTRY_COMPARE(client->waitingCount(), 0);
     }
 
     void startsOnceWithAnAppIdentifier()
     {
-        LocalHttpServer server;
+        LocalHttpServer server(signalsPath);
         AnalyticsClient client;
         client.setEndpoint(server.url());
 
@@ -92,6 +95,7 @@ private Q_SLOTS:
         QTest::newRow("https") << "https://analytics.example.org/v1/signals" << true;
         QTest::newRow("http to IPv4 loopback") << "http://127.0.0.1:8080/signals" << true;
         QTest::newRow("http to IPv6 loopback") << "http://[::1]:8080/signals" << true;
+        QTest::newRow("http to localhost") << "http://localhost:8080/signals" << true;
         QTest::newRow("http to a remote host") << "http://analytics.example.org/v1/signals" << false;
         QTest::newRow("http to a private address") << "http://10.0.0.1/signals" << false;
         QTest::newRow("http to a name starting like loopback") << "http://127.0.0.1.example.org/" << false;
@@ -131,15 +135,11 @@ private Q_SLOTS:
     void failingEndpointKeepsNewestSignalsUntilItRecovers()
     {
         QFETCH(int, failingStatus);
-        LocalHttpServer server;
-        QUrl closedPort;
-        {
-            QTcpServer unused;
-            QVERIFY(unused.listen(QHostAddress::LocalHost, 0));
-            closedPort = QUrl(QStringLiteral("http://127.0.0.1:%1/signals").arg(unused.serverPort()));
-        }
+        LocalHttpServer server(signalsPath);
+        const QUrl closedPort = TestSupport::refusingUrl(signalsPath);
+        QVERIFY(closedPort.port() > 0);
         auto client = startedClient(failingStatus == 0 ? closedPort : server.url());
-        server.answer(failingStatus, "Location: " + server.url().toEncoded() + "\r\n");
+        server.answer(failingStatus, {}, {{"Location", server.url().toEncoded()}});
         QSignalSpy finished(client.get(), &AnalyticsClient::postFinished);
 
         for (int i = 1; i <= AnalyticsClient::waitingLimit + 5; ++i)
@@ -147,11 +147,11 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(client->waitingCount(), AnalyticsClient::waitingLimit);
-        QCOMPARE(server.requests.size(), failingStatus == 0 ? 0 : 1);
+        QCOMPARE(server.requests().size(), failingStatus == 0 ? 0 : 1);
 
         server.answer(200);
         client->setEndpoint(server.url());
-        server.requests.clear();
+        server.clearRequests();
         client->signal(QStringLiteral("late"), {});
         QTRY_COMPARE(finished.size(), 2);
         QCOMPARE(finished.at(1).at(0).toBool(), true);
@@ -160,52 +160,52 @@ private Q_SLOTS:
         for (int i = 7; i <= AnalyticsClient::waitingLimit + 5; ++i)
             expected.append(QStringLiteral("s%1").arg(i));
         expected.append(QStringLiteral("late"));
-        QCOMPARE(server.requests.size(), 1);
-        QCOMPARE(postedNames(server.requests.first()), expected);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(postedNames(server.requests().first()), expected);
         QCOMPARE(client->waitingCount(), 0);
     }
 
     void signalsDuringARequestFollowInTheNext()
     {
-        LocalHttpServer server;
-        server.answer(0);
+        LocalHttpServer server(signalsPath);
+        server.hold();
         auto client = startedClient(server.url());
         QSignalSpy finished(client.get(), &AnalyticsClient::postFinished);
 
         client->signal(QStringLiteral("first"), {});
-        QTRY_COMPARE(server.requests.size(), 1);
+        QTRY_COMPARE(server.requests().size(), 1);
         client->signal(QStringLiteral("second"), {});
         QCoreApplication::processEvents();
-        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(server.requests().size(), 1);
         server.answer(200);
         QTRY_COMPARE(finished.size(), 2);
 
-        QCOMPARE(postedNames(server.requests.at(0)), QStringList{QStringLiteral("first")});
-        QCOMPARE(postedNames(server.requests.at(1)), QStringList{QStringLiteral("second")});
+        QCOMPARE(postedNames(server.requests().at(0)), QStringList{QStringLiteral("first")});
+        QCOMPARE(postedNames(server.requests().at(1)), QStringList{QStringLiteral("second")});
     }
 
     void serverCookiesAreNotSentBack()
     {
-        LocalHttpServer server;
-        server.answer(200, "Set-Cookie: visitor=42; Path=/\r\n");
+        LocalHttpServer server(signalsPath);
+        server.answer(200, {}, {{"Set-Cookie", "visitor=42; Path=/"}});
         auto client = startedClient(server.url());
 
         client->signal(QStringLiteral("first"), {});
-        QTRY_COMPARE(server.requests.size(), 1);
+        QTRY_COMPARE(server.requests().size(), 1);
         client->signal(QStringLiteral("second"), {});
-        QTRY_COMPARE(server.requests.size(), 2);
+        QTRY_COMPARE(server.requests().size(), 2);
 
-        QVERIFY(!server.requests.at(1).headers.contains("cookie"));
+        QVERIFY(!server.requests().at(1).headers.contains("cookie"));
     }
 
     void destroyingWithARequestInFlightIsSafe()
     {
-        LocalHttpServer server;
-        server.answer(0);
+        LocalHttpServer server(signalsPath);
+        server.hold();
         auto client = startedClient(server.url());
 
         client->signal(QStringLiteral("first"), {});
-        QTRY_COMPARE(server.requests.size(), 1);
+        QTRY_COMPARE(server.requests().size(), 1);
         client.reset();
         QCoreApplication::processEvents();
     }

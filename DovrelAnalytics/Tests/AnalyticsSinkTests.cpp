@@ -1,7 +1,7 @@
 #include "DovrelAnalytics/AnalyticsSink.h"
 
 #include "DovrelAnalytics/AnalyticsClient.h"
-#include "LocalHttpServer.h"
+#include "PostedSignals.h"
 #include "TestSupport/TaskOutcome.h"
 
 #include <QTest>
@@ -23,7 +23,7 @@ private Q_SLOTS:
         QCOMPARE(AnalyticsClient::shared().configuration(), AnalyticsClient::Configuration({QStringLiteral("dovrel-test"), true}));
     }
 
-    void init() { server.requests.clear(); }
+    void init() { server.clearRequests(); }
 
     void handsNamesAndPayloadsOverUnchanged()
     {
@@ -41,9 +41,9 @@ private Q_SLOTS:
                                      heartbeat}) {
             QVERIFY(TestSupport::runTask(sink->send(signal)).finished);
         }
-        QTRY_COMPARE(server.postedSignals().size(), 4u);
+        QTRY_COMPARE(postedSignals(server).size(), 4u);
 
-        Json posted = server.postedSignals();
+        Json posted = postedSignals(server);
         for (Json &entry : posted) {
             QVERIFY(entry.at("time").get<std::string>().ends_with('Z'));
             entry.erase("time");
@@ -72,15 +72,15 @@ private Q_SLOTS:
     {
         AnalyticsSink later(QStringLiteral("other-app"), false);
         QVERIFY(TestSupport::runTask(later.send(Signal::appLaunched())).finished);
-        QTRY_COMPARE(server.postedSignals().size(), 1u);
+        QTRY_COMPARE(postedSignals(server).size(), 1u);
 
-        const Json posted = server.postedSignals().at(0);
+        const Json posted = postedSignals(server).at(0);
         QCOMPARE(QString::fromStdString(posted.at("appID").get<std::string>()), QStringLiteral("dovrel-test"));
         QCOMPARE(posted.at("isTestMode").get<bool>(), true);
     }
 
 private:
-    LocalHttpServer server;
+    TestSupport::LocalHttpServer server{QStringLiteral("/signals")};
     std::optional<AnalyticsSink> sink;
 };
 

@@ -1,6 +1,6 @@
 #include "DovrelCore/AppConfig.h"
 
-#include <QHostAddress>
+#include "DovrelCore/SecureEndpoint.h"
 
 namespace DovrelCore {
 
@@ -19,27 +19,13 @@ std::optional<QString> trimmedValue(const QHash<QString, QString> &dictionary, A
     return trimmed;
 }
 
-bool isLoopbackHost(const QString &host)
-{
-    return host == u"localhost"_s || QHostAddress(host).isLoopback();
-}
-
-// The API key travels with every request, so only TLS may carry it; plain HTTP is allowed to this
-// machine only, where local test servers listen.
-bool isSafeEndpoint(const QUrl &url)
-{
-    if (url.scheme() == u"https"_s)
-        return true;
-    return url.scheme() == u"http"_s && isLoopbackHost(url.host());
-}
-
 QUrl endpoint(const QHash<QString, QString> &dictionary, const QString &apiKey)
 {
     const auto text = trimmedValue(dictionary, AppConfig::Key::ojpEndpoint);
     if (!text)
         return AppConfig::productionOJPEndpoint();
     const QUrl url(*text, QUrl::StrictMode);
-    if (url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty() && isSafeEndpoint(url))
+    if (url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty() && SecureEndpoint::isAllowed(url))
         return url;
     // A key pasted into the endpoint must not reach an error text that may be shown or logged.
     auto shown = *text;

@@ -1,10 +1,10 @@
 #include "DovrelCore/Connection.h"
 
 #include "DovrelCore/JsonSupport.h"
+#include "DovrelCore/UserPerceivedText.h"
 
 #include <QHashFunctions>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 namespace DovrelCore {
 
@@ -16,36 +16,12 @@ const QString separator = QStringLiteral(" \u2192 ");
 const QString ellipsis = QStringLiteral("\u2026");
 constexpr int separatorLength = 3;
 
-QStringList graphemes(const QString &text)
+QString shortened(const QString &text, int budget)
 {
-    QStringList clusters;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
-        if (end > start)
-            clusters.append(text.sliced(start, end - start));
-        start = end;
-    }
-    return clusters;
-}
-
-qsizetype characterCount(const QString &text)
-{
-    return graphemes(text).size();
-}
-
-QString firstCharacters(const QStringList &clusters, qsizetype count)
-{
-    return clusters.first(count).join(QString());
-}
-
-QString shortened(const QString &text, qsizetype budget)
-{
-    const QStringList clusters = graphemes(text);
     if (budget < 2)
-        return firstCharacters(clusters, std::min<qsizetype>(1, clusters.size()));
-    if (clusters.size() > budget)
-        return firstCharacters(clusters, budget - 1) + ellipsis;
+        return UserPerceivedText::prefix(text, 1);
+    if (UserPerceivedText::length(text) > budget)
+        return UserPerceivedText::prefix(text, budget - 1) + ellipsis;
     return text;
 }
 
@@ -59,12 +35,12 @@ QString Connection::name() const
 QString Connection::shortName(int maxLength) const
 {
     const QString full = name();
-    if (characterCount(full) <= maxLength)
+    if (UserPerceivedText::length(full) <= maxLength)
         return full;
-    const qsizetype budget = qsizetype(maxLength) - separatorLength;
-    const qsizetype destinationShare = std::min(characterCount(destination.name), budget / 2);
+    const int budget = maxLength - separatorLength;
+    const int destinationShare = std::min(UserPerceivedText::length(destination.name), budget / 2);
     const QString shortOrigin = shortened(origin.name, budget - destinationShare);
-    const QString shortDestination = shortened(destination.name, budget - characterCount(shortOrigin));
+    const QString shortDestination = shortened(destination.name, budget - UserPerceivedText::length(shortOrigin));
     return shortOrigin + separator + shortDestination;
 }
 

@@ -1,9 +1,9 @@
 #include "DovrelCore/MenuRenderer.h"
 
 #include "DovrelCore/Strings.h"
+#include "DovrelCore/UserPerceivedText.h"
 
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -19,34 +19,9 @@ constexpr int timeColumnWidth = 6;
 constexpr int delayReserve = 4;
 constexpr int minimumPlaceWidth = 8;
 
-// Code-unit offsets of the grapheme cluster boundaries after each user-perceived character.
-QList<qsizetype> characterEnds(const QString &text)
-{
-    QList<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    while (finder.toNextBoundary() != -1)
-        ends.append(finder.position());
-    return ends;
-}
-
-int characterCount(const QString &text)
-{
-    return int(characterEnds(text).size());
-}
-
-QString firstCharacters(const QString &text, int count)
-{
-    if (count <= 0)
-        return {};
-    const auto ends = characterEnds(text);
-    if (count >= ends.size())
-        return text;
-    return text.left(ends[count - 1]);
-}
-
 QString padded(const QString &text, int columns)
 {
-    return text + QString(std::max(0, columns - characterCount(text)), QLatin1Char(' '));
+    return text + QString(std::max(0, columns - UserPerceivedText::length(text)), QLatin1Char(' '));
 }
 
 QString withoutTrailingBlanks(QString text)
@@ -89,7 +64,7 @@ public:
     QString lineFor(const CardRow &row) const
     {
         const QString line = padded(row.line, lineColumnWidth);
-        const int placeWidth = placeWidthAfter(characterCount(line));
+        const int placeWidth = placeWidthAfter(UserPerceivedText::length(line));
         return withoutTrailingBlanks(line + padded(fittedPlace(row.place, placeWidth), placeWidth)
                                      + padded(track(row), trackColumnWidth)
                                      + padded(row.cancelled ? u"\u2014"_s : row.time, timeColumnWidth)
@@ -106,9 +81,9 @@ private:
 
     static QString fittedPlace(const QString &place, int width)
     {
-        if (characterCount(place) <= width)
+        if (UserPerceivedText::length(place) <= width)
             return place;
-        return firstCharacters(place, width - 2) + u"\u2026"_s;
+        return UserPerceivedText::prefix(place, width - 2) + u"\u2026"_s;
     }
 
     QString track(const CardRow &row) const

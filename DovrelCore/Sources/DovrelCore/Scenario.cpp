@@ -19,15 +19,15 @@ namespace DovrelCore::Scenario {
 
 namespace {
 
-Golden entry(QString name, QString fixture, QString now = u"2026-08-09T12:40:00Z"_s, QString language = u"en"_s,
+const QString noon = u"2026-08-09T12:40:00Z"_s;
+
+Golden entry(QString name, QString fixture, QString now = noon, QString language = u"en"_s,
              std::optional<Coordinate> position = std::nullopt, std::optional<int> pinnedIndex = std::nullopt,
              int transferPenaltyPercent = 8)
 {
     return Golden{std::move(name), std::move(fixture), std::move(now), std::move(language),
                   position, pinnedIndex, transferPenaltyPercent};
 }
-
-const QString noon = u"2026-08-09T12:40:00Z"_s;
 
 QList<Golden> makeGolden()
 {
@@ -175,14 +175,15 @@ QCoro::Task<MenuState> menuState(QString fixtures, QString scenario, QDateTime n
         ? activeByStore(list, now, position, pinnedIndex)
         : activeByIndex(list, activeIndex);
 
+    // Built before the co_await: g++ 12 mishandles temporaries of a conditional inside one.
+    const QString from = active ? active->origin.id : QString();
+    const QString to = active ? active->destination.id : QString();
     QList<Trip> trips;
     std::optional<QString> notice;
     std::exception_ptr failure;
     try {
         FixtureProvider provider(fixtures, scenario);
-        trips = co_await provider.trips(active ? active->origin.id : QString(),
-                                        active ? active->destination.id : QString(), now,
-                                        TransportProvider::defaultTripLimit);
+        trips = co_await provider.trips(from, to, now, TransportProvider::defaultTripLimit);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,5 +1,7 @@
 #include "DovrelCore/AppConfig.h"
 
+#include "TestSupport/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -185,10 +187,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const auto path = folder.filePath(u"Info.conf"_s);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        file.close();
+        TestSupport::writeFile(path, contents);
 
         const InfoDictionary bundle({path});
         if (expected)

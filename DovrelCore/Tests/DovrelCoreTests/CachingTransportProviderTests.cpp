@@ -1,16 +1,16 @@
 #include "DovrelCore/Transport/CachingTransportProvider.h"
 #include "DovrelCore/Transport/TransportError.h"
 
+#include "TestSupport/ScriptedTransportProvider.h"
 #include "TestSupport/TaskOutcome.h"
 
-#include <QCoroTimer>
 #include <QTest>
 
-#include <chrono>
 #include <stdexcept>
 
 using namespace DovrelCore;
-using namespace std::chrono_literals;
+using TestSupport::ScriptedTransportProvider;
+using TripRequest = ScriptedTransportProvider::TripRequest;
 
 namespace {
 
@@ -25,61 +25,27 @@ public:
     void advance(double seconds) { current = current.addMSecs(qRound64(seconds * 1000)); }
 };
 
-struct TripRequest {
-    QString from;
-    QString to;
-    QDateTime at;
-    int limit;
-    bool operator==(const TripRequest &) const = default;
-};
-
-// Answers after a moment; trips are named "answer N" after the request number.
-// While `failure` is set every request throws it.
-class ScriptedProvider final : public TransportProvider {
-public:
-    using TransportProvider::trips;
-
-    explicit ScriptedProvider(std::shared_ptr<SettableClock> clock)
-        : clock(std::move(clock))
-    {
-    }
-
-    std::shared_ptr<SettableClock> clock;
-    double requestSeconds = 0;
-    std::exception_ptr failure;
-    QList<Station> stationAnswer;
-    QStringList stationQueries;
-    QList<TripRequest> tripRequests;
-
-    QCoro::Task<QList<Station>> stations(QString matching) override
-    {
-        stationQueries.append(matching);
-        co_await QCoro::sleepFor(1ms);
-        if (failure)
-            std::rethrow_exception(failure);
-        // A copy: QCoro moves from a returned lvalue.
-        co_return QList<Station>(stationAnswer);
-    }
-
-    QCoro::Task<QList<Trip>> trips(QString from, QString to, QDateTime at, int limit) override
-    {
-        tripRequests.append({from, to, at, limit});
-        const QString id = QStringLiteral("answer %1").arg(tripRequests.size());
-        co_await QCoro::sleepFor(1ms);
-        clock->advance(requestSeconds);
-        if (failure)
-            std::rethrow_exception(failure);
-        Trip trip;
-        trip.id = id;
-        trip.startTime = at;
-        co_return QList<Trip>{trip};
-    }
-};
-
+// Trips are named "answer N" after the request number, and each request takes `requestSeconds`.
 struct Chain {
+    Chain()
+    {
+        upstream->stationAnswer = [this](const QString &) { return stationAnswer; };
+        upstream->tripAnswer = [this](const TripRequest &request) {
+            clock->advance(requestSeconds);
+            Trip trip;
+            trip.id = QStringLiteral("answer %1").arg(upstream->tripRequests.size());
+            trip.startTime = request.at;
+            return QList<Trip>{trip};
+        };
+    }
+    Chain(const Chain &) = delete;
+    Chain &operator=(const Chain &) = delete;
+
     std::shared_ptr<SettableClock> clock = std::make_shared<SettableClock>();
-    std::shared_ptr<ScriptedProvider> upstream = std::make_shared<ScriptedProvider>(clock);
+    std::shared_ptr<ScriptedTransportProvider> upstream = std::make_shared<ScriptedTransportProvider>();
     CachingTransportProvider cache{upstream, clock, 60};
+    QList<Station> stationAnswer;
+    double requestSeconds = 0;
 
     TestSupport::TaskOutcome<QList<Trip>> requestTrips(const QString &from = wollishofen, const QString &to = stGallen)
     {
@@ -125,13 +91,13 @@ private slots:
     void searchesShareOneEntryPerNormalisedText()
     {
         Chain chain;
-        chain.upstream->stationAnswer = {Station(QStringLiteral("ch:1:sloid:7000"), QStringLiteral("Bern"))};
+        chain.stationAnswer = {Station(QStringLiteral("ch:1:sloid:7000"), QStringLiteral("Bern"))};
 
         const auto first = chain.search(QStringLiteral("  bE \n"));
         const auto second = chain.search(QStringLiteral("Be"));
 
-        QCOMPARE(first.value, chain.upstream->stationAnswer);
-        QCOMPARE(second.value, chain.upstream->stationAnswer);
+        QCOMPARE(first.value, chain.stationAnswer);
+        QCOMPARE(second.value, chain.stationAnswer);
         QCOMPARE(chain.upstream->stationQueries, QStringList{QStringLiteral("  bE \n")});
     }
 
@@ -157,7 +123,7 @@ private slots:
     {
         QFETCH(QString, text);
         Chain chain;
-        chain.upstream->stationAnswer = {Station(QStringLiteral("x"), QStringLiteral("X"))};
+        chain.stationAnswer = {Station(QStringLiteral("x"), QStringLiteral("X"))};
 
         QCOMPARE(chain.search(text).value, QList<Station>{});
         QCOMPARE(chain.upstream->stationQueries, QStringList{});
@@ -225,7 +191,7 @@ private slots:
     void ageCountsFromTheArrivalOfTheAnswer()
     {
         Chain chain;
-        chain.upstream->requestSeconds = 30;
+        chain.requestSeconds = 30;
         chain.requestTrips();
 
         chain.clock->advance(50);

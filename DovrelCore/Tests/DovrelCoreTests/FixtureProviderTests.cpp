@@ -2,9 +2,9 @@
 #include "DovrelCore/Transport/TransportError.h"
 
 #include "TestSupport/TaskOutcome.h"
+#include "TestSupport/TestFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,14 +38,6 @@ QByteArray tripsResponse(const QList<std::pair<QString, QString>> &trips)
 QByteArray oneTrip(const QString &id)
 {
     return tripsResponse({{id, u"2026-08-09T12:30:00Z"_s}});
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 QStringList tripIds(const QList<Trip> &trips)
@@ -115,9 +107,9 @@ private slots:
         QFETCH(QString, expectedId);
         QTemporaryDir folder;
         if (inFolder)
-            writeFile(folder.filePath(u"busy/trips.xml"_s), oneTrip(u"in-folder"_s));
+            TestSupport::writeFile(folder.filePath(u"busy/trips.xml"_s), oneTrip(u"in-folder"_s));
         if (flat)
-            writeFile(folder.filePath(u"busy-trips.xml"_s), oneTrip(u"flat"_s));
+            TestSupport::writeFile(folder.filePath(u"busy-trips.xml"_s), oneTrip(u"flat"_s));
 
         const auto outcome = TestSupport::runTask(FixtureProvider(folder.path(), u"busy"_s).trips(u"a"_s, u"b"_s, noon, 4));
 
@@ -129,7 +121,7 @@ private slots:
     {
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkpath(u"busy/trips.xml"_s));
-        writeFile(folder.filePath(u"busy-trips.xml"_s), oneTrip(u"flat"_s));
+        TestSupport::writeFile(folder.filePath(u"busy-trips.xml"_s), oneTrip(u"flat"_s));
 
         const auto outcome = TestSupport::runTask(FixtureProvider(folder.path(), u"busy"_s).trips(u"a"_s, u"b"_s, noon, 4));
 
@@ -153,7 +145,7 @@ private slots:
         QFETCH(int, limit);
         QFETCH(QStringList, expectedIds);
         QTemporaryDir folder;
-        writeFile(folder.filePath(u"five/trips.xml"_s),
+        TestSupport::writeFile(folder.filePath(u"five/trips.xml"_s),
                   tripsResponse({{u"c"_s, u"2026-08-09T12:30:00Z"_s}, {u"a"_s, u"2026-08-09T12:10:00Z"_s},
                                  {u"e"_s, u"2026-08-09T12:50:00Z"_s}, {u"b"_s, u"2026-08-09T12:20:00Z"_s},
                                  {u"d"_s, u"2026-08-09T12:40:00Z"_s}}));

@@ -1,6 +1,7 @@
 #include "DovrelCore/InfoDictionary.h"
 
-#include <QDir>
+#include "TestSupport/TestFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,13 +10,6 @@ using namespace DovrelCore;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
 
 // Sets an environment variable for one test and puts the old value back afterwards.
 class ScopedEnvironment {
@@ -55,9 +49,9 @@ private slots:
         QVERIFY(folder.isValid());
         const auto user = folder.filePath(u"user/Info.conf"_s);
         const auto installed = folder.filePath(u"installed/Info.conf"_s);
-        QVERIFY(writeFile(user, "[General]\nOJPAPIKey=mine\nAnalyticsAppID=a, b\nCFBundleName=\n"));
-        QVERIFY(writeFile(installed, "[General]\nOJPAPIKey=shipped\nAnalyticsAppID=app-1\n"
-                                     "CFBundleName=Dovrel\nOJPEndpoint=https://ojp.example.org\n"));
+        TestSupport::writeFile(user, "[General]\nOJPAPIKey=mine\nAnalyticsAppID=a, b\nCFBundleName=\n");
+        TestSupport::writeFile(installed, "[General]\nOJPAPIKey=shipped\nAnalyticsAppID=app-1\n"
+                                          "CFBundleName=Dovrel\nOJPEndpoint=https://ojp.example.org\n");
 
         const InfoDictionary info({user, installed});
         QCOMPARE(info.value(u"OJPAPIKey"_s), u"mine"_s);
@@ -90,7 +84,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const auto path = folder.filePath(u"Info.conf"_s);
-        QVERIFY(writeFile(path, "[General]\n" + line + "\n"));
+        TestSupport::writeFile(path, "[General]\n" + line + "\n");
         QCOMPARE(InfoDictionary({path}).value(u"Key"_s), expected);
     }
 
@@ -128,7 +122,7 @@ private slots:
         QCOMPARE(InfoDictionary::standardFilePaths(),
                  (QList<QString>{userFile, QCoreApplication::applicationDirPath() + u"/Info.conf"_s}));
 
-        QVERIFY(writeFile(userFile, "[General]\nOJPAPIKey=from the user's file\n"));
+        TestSupport::writeFile(userFile, "[General]\nOJPAPIKey=from the user's file\n");
         QCOMPARE(InfoDictionary().value(u"OJPAPIKey"_s), u"from the user's file"_s);
     }
 };

@@ -2,56 +2,25 @@
 #include "DovrelCore/Transport/InstrumentedTransportProvider.h"
 #include "DovrelCore/Transport/TransportError.h"
 
+#include "TestSupport/ScriptedTransportProvider.h"
 #include "TestSupport/TaskOutcome.h"
 
-#include <QCoroTimer>
 #include <QTest>
 
-#include <chrono>
 #include <stdexcept>
 
 using namespace DovrelCore;
-using namespace std::chrono_literals;
+using TestSupport::ScriptedTransportProvider;
 
 namespace {
 
 const QDateTime noon = QDateTime::fromString(QStringLiteral("2026-08-09T12:00:00Z"), Qt::ISODate);
 
-// Answers after a moment with what it was asked, or throws `failure` while it is set.
-class ScriptedProvider final : public TransportProvider {
-public:
-    using TransportProvider::trips;
-
-    std::exception_ptr failure;
-    QStringList received;
-
-    QCoro::Task<QList<Station>> stations(QString matching) override
-    {
-        received.append(matching);
-        co_await QCoro::sleepFor(1ms);
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return QList<Station>{Station(matching, matching)};
-    }
-
-    QCoro::Task<QList<Trip>> trips(QString from, QString to, QDateTime at, int limit) override
-    {
-        received.append(QStringLiteral("%1 %2 %3 %4").arg(from, to, at.toString(Qt::ISODate)).arg(limit));
-        co_await QCoro::sleepFor(1ms);
-        if (failure)
-            std::rethrow_exception(failure);
-        Trip trip;
-        trip.id = from + QLatin1Char('>') + to;
-        trip.startTime = at;
-        co_return QList<Trip>{trip};
-    }
-};
-
 struct Chain {
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     std::shared_ptr<TelemetryReporter> reporter =
         std::make_shared<TelemetryReporter>(sink, std::make_shared<FixedClock>(noon), true);
-    std::shared_ptr<ScriptedProvider> upstream = std::make_shared<ScriptedProvider>();
+    std::shared_ptr<ScriptedTransportProvider> upstream = std::make_shared<ScriptedTransportProvider>();
     InstrumentedTransportProvider provider{upstream, reporter};
 };
 
@@ -82,8 +51,9 @@ private slots:
         QCOMPARE(stations.value, QList<Station>{Station(QStringLiteral(" Bern "), QStringLiteral(" Bern "))});
         QVERIFY(trips.value);
         QCOMPARE(trips.value->first().id, QStringLiteral("a>b"));
-        QCOMPARE(chain.upstream->received,
-            (QStringList{QStringLiteral(" Bern "), QStringLiteral("a b 2026-08-09T12:00:00Z 4")}));
+        QCOMPARE(chain.upstream->stationQueries, QStringList{QStringLiteral(" Bern ")});
+        QCOMPARE(chain.upstream->tripRequests,
+            (QList<ScriptedTransportProvider::TripRequest>{{QStringLiteral("a"), QStringLiteral("b"), noon, 4}}));
         QCOMPARE(chain.reporter->requestsSinceHeartbeat(), 2);
         QCOMPARE(chain.sink->recordedSignals(), QList<Signal>{});
     }
@@ -125,7 +95,7 @@ private slots:
     void requestOutlivesADroppedProvider()
     {
         Chain chain;
-        auto upstream = std::make_shared<ScriptedProvider>();
+        auto upstream = std::make_shared<ScriptedTransportProvider>();
         auto provider = std::make_unique<InstrumentedTransportProvider>(upstream, chain.reporter);
         auto pending = provider->stations(QStringLiteral("Bern"));
         provider.reset();

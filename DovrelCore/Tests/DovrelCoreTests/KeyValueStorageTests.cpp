@@ -1,6 +1,8 @@
 #include "DovrelCore/MemoryStorage.h"
 #include "DovrelCore/UserDefaultsStorage.h"
 
+#include "TestSupport/TestFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,14 +115,12 @@ private slots:
     void fileValuesThatAreNotBytesReadAsNone()
     {
         const QString path = filePath(QStringLiteral("hand-edited"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[General]\n"
-                   "dovrel.settings={\"language\":\"de\"}\n"
-                   "dovrel.activation=a, b\n"
-                   "dovrel.connections=@ByteArray([])\n"
-                   "\x01\xff garbage line without equals\n");
-        file.close();
+        TestSupport::writeFile(path,
+                               "[General]\n"
+                               "dovrel.settings={\"language\":\"de\"}\n"
+                               "dovrel.activation=a, b\n"
+                               "dovrel.connections=@ByteArray([])\n"
+                               "\x01\xff garbage line without equals\n");
 
         const UserDefaultsStorage storage(path);
         QCOMPARE(storage.data(QStringLiteral("dovrel.settings")), std::nullopt);

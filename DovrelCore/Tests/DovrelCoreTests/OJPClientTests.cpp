@@ -7,7 +7,6 @@
 #include "TestSupport/TextDiff.h"
 
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -129,15 +128,6 @@ QString expectedTripRequest(const QString &timestamp, const QString &from, const
 }
 
 const QDateTime departure = QDateTime::fromString(u"2026-08-09T12:40:00.750Z"_s, Qt::ISODateWithMs);
-
-QUrl refusingUrl()
-{
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost);
-    const quint16 port = closed.serverPort();
-    closed.close();
-    return QUrl(u"http://127.0.0.1:%1/ojp20"_s.arg(port));
-}
 
 } // namespace
 
@@ -327,9 +317,9 @@ private slots:
         TestSupport::LocalHttpServer server;
         QUrl url = server.url();
         if (situation == u"refused"_s)
-            url = refusingUrl();
+            url = TestSupport::refusingUrl();
         else if (situation == u"stall"_s)
-            server.stall();
+            server.hold();
         else
             server.answer(status, body);
         LiveClient live(url, u"en"_s, 300ms);

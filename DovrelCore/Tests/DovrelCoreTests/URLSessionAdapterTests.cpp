@@ -4,7 +4,6 @@
 #include "TestSupport/LocalHttpServer.h"
 #include "TestSupport/TaskOutcome.h"
 
-#include <QHostAddress>
 #include <QTest>
 
 using namespace DovrelCore;
@@ -16,15 +15,6 @@ namespace {
 HTTPRequest postTo(const QUrl &url, const QByteArray &body = "<OJP/>")
 {
     return HTTPRequest{url, "POST", {{"Content-Type", "application/xml"}, {"X-Probe", "probe value"}}, body};
-}
-
-QUrl refusingUrl()
-{
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost);
-    const quint16 port = closed.serverPort();
-    closed.close();
-    return QUrl(u"http://127.0.0.1:%1/ojp20"_s.arg(port));
 }
 
 } // namespace
@@ -109,9 +99,9 @@ private slots:
         TestSupport::LocalHttpServer server;
         QUrl url = server.url();
         if (situation == u"refused"_s)
-            url = refusingUrl();
+            url = TestSupport::refusingUrl();
         else if (situation == u"stall"_s)
-            server.stall();
+            server.hold();
         else if (situation == u"garbage"_s)
             server.answerRaw("SSH-2.0-OpenSSH\r\n\r\n");
         else if (situation == u"large"_s)

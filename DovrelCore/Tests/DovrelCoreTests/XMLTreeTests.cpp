@@ -145,6 +145,16 @@ private slots:
         QCOMPARE(kept->string({u"c"_s}), u"deep"_s);
     }
 
+    void childrenAddedTogetherFollowTheOnesBefore()
+    {
+        const auto parent = std::make_shared<XMLNode>(u"p"_s);
+        parent->addChild(std::make_shared<XMLNode>(u"a"_s));
+        parent->addChildren({std::make_shared<XMLNode>(u"b"_s), std::make_shared<XMLNode>(u"c"_s)});
+        QCOMPARE(namesOf(parent->children()), QStringList({u"a="_s, u"b="_s, u"c="_s}));
+        for (const XMLNodePtr &child : parent->children())
+            QCOMPARE(child->parent(), parent);
+    }
+
     void refusesBadDocuments_data()
     {
         QTest::addColumn<QByteArray>("document");

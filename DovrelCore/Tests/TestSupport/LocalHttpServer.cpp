@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace TestSupport {
 
 namespace {
@@ -34,7 +36,17 @@ std::optional<ReceivedRequest> completeRequest(const QByteArray &data)
 
 } // namespace
 
-LocalHttpServer::LocalHttpServer()
+QUrl refusingUrl(const QString &path)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(port), path));
+}
+
+LocalHttpServer::LocalHttpServer(const QString &path)
+    : path(path)
 {
     server.listen(QHostAddress::LocalHost);
     connect(&server, &QTcpServer::newConnection, this, &LocalHttpServer::accept);
@@ -43,31 +55,42 @@ LocalHttpServer::LocalHttpServer()
 
 QUrl LocalHttpServer::url() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/ojp20").arg(server.serverPort()));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(QString::number(server.serverPort()), path));
 }
 
-void LocalHttpServer::answer(int statusCode, const QByteArray &body)
+void LocalHttpServer::answer(int statusCode, const QByteArray &body, const QMap<QByteArray, QByteArray> &extraHeaders)
 {
+    QByteArray headers;
+    for (auto header = extraHeaders.cbegin(); header != extraHeaders.cend(); ++header)
+        headers += header.key() + ": " + header.value() + "\r\n";
     answerRaw("HTTP/1.1 " + QByteArray::number(statusCode) + " Status\r\n"
               "Content-Type: application/xml\r\n"
               "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-              "Connection: close\r\n\r\n" + body);
+              + headers + "Connection: close\r\n\r\n" + body);
 }
 
 void LocalHttpServer::answerRaw(const QByteArray &bytes)
 {
-    behaviour = Behaviour::answer;
     reply = bytes;
+    behave(Behaviour::answer);
 }
 
-void LocalHttpServer::stall()
+void LocalHttpServer::hold()
 {
-    behaviour = Behaviour::stall;
+    behave(Behaviour::hold);
 }
 
 void LocalHttpServer::streamEndlessly()
 {
-    behaviour = Behaviour::stream;
+    behave(Behaviour::stream);
+}
+
+void LocalHttpServer::behave(Behaviour next)
+{
+    behaviour = next;
+    if (behaviour != Behaviour::hold)
+        for (QTcpSocket *socket : std::exchange(held, {}))
+            respond(socket);
 }
 
 void LocalHttpServer::accept()
@@ -75,7 +98,10 @@ void LocalHttpServer::accept()
     while (QTcpSocket *socket = server.nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            held.removeAll(socket);
+            socket->deleteLater();
+        });
     }
 }
 
@@ -94,7 +120,8 @@ void LocalHttpServer::readFrom(QTcpSocket *socket)
 void LocalHttpServer::respond(QTcpSocket *socket)
 {
     switch (behaviour) {
-    case Behaviour::stall:
+    case Behaviour::hold:
+        held.append(socket);
         return;
     case Behaviour::answer:
         socket->write(reply);

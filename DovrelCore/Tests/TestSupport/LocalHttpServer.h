@@ -23,31 +23,39 @@ class LocalHttpServer : public QObject {
     Q_OBJECT
 
 public:
-    LocalHttpServer();
+    // url() points at this path; the server answers whatever path is asked.
+    explicit LocalHttpServer(const QString &path = QStringLiteral("/ojp20"));
 
     QUrl url() const;
     QList<ReceivedRequest> requests() const { return received; }
+    void clearRequests() { received.clear(); }
 
-    // Answer with this status and body, with a Content-Length header.
-    void answer(int statusCode, const QByteArray &body);
+    // Answer with this status and body, with a Content-Length header and any extra headers given.
+    void answer(int statusCode, const QByteArray &body = {}, const QMap<QByteArray, QByteArray> &extraHeaders = {});
     // Answer with these bytes exactly as given.
     void answerRaw(const QByteArray &bytes);
-    // Never answer and keep the connection open.
-    void stall();
+    // Keep every request unanswered and its connection open until a later answer releases it.
+    void hold();
     // Answer 200 without a length and send data until the client goes away.
     void streamEndlessly();
 
 private:
-    enum class Behaviour { answer, stall, stream };
+    enum class Behaviour { answer, hold, stream };
 
+    void behave(Behaviour next);
     void accept();
     void readFrom(class QTcpSocket *socket);
     void respond(QTcpSocket *socket);
 
     QTcpServer server;
+    QString path;
     Behaviour behaviour = Behaviour::answer;
     QByteArray reply;
     QList<ReceivedRequest> received;
+    QList<QTcpSocket *> held;
 };
+
+// An address on this machine where nothing listens, so that connecting is refused.
+QUrl refusingUrl(const QString &path = QStringLiteral("/ojp20"));
 
 } // namespace TestSupport

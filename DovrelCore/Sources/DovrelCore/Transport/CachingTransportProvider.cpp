@@ -1,23 +1,13 @@
 #include "DovrelCore/Transport/CachingTransportProvider.h"
 
 #include "DovrelCore/Transport/TransportError.h"
-
-#include <QTextBoundaryFinder>
+#include "DovrelCore/UserPerceivedText.h"
 
 namespace DovrelCore {
 
 namespace {
 
 constexpr int shortestSearch = 2;
-
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 } // namespace
 
@@ -46,7 +36,7 @@ QCoro::Task<QList<Trip>> CachingTransportProvider::trips(QString from, QString t
 QCoro::Task<QList<Station>> CachingTransportProvider::searchStations(std::shared_ptr<State> state, QString matching)
 {
     const QString normalised = matching.trimmed().toLower();
-    if (graphemeCount(normalised) < shortestSearch)
+    if (UserPerceivedText::length(normalised) < shortestSearch)
         co_return QList<Station>{};
     if (const auto held = state->stationCache.constFind(normalised); held != state->stationCache.constEnd())
         co_return *held;

@@ -2,9 +2,8 @@
 
 #include "DovrelCore/Transport/OJPParser.h"
 #include "DovrelCore/Transport/TransportError.h"
-
-#include <QHostAddress>
-#include <QTextBoundaryFinder>
+#include "DovrelCore/SecureEndpoint.h"
+#include "DovrelCore/UserPerceivedText.h"
 
 #include <algorithm>
 
@@ -79,24 +78,6 @@ QString tripBody(const QString &timestamp, const QString &from, const QString &t
         .arg(timestamp, escaped(from), internetDateTime(at), escaped(to), QString::number(limit));
 }
 
-bool hasAtLeastTwoCharacters(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype firstEnd = finder.toNextBoundary();
-    return firstEnd > 0 && firstEnd < text.size();
-}
-
-bool isLoopback(const QString &host)
-{
-    return host == u"localhost" || QHostAddress(host).isLoopback();
-}
-
-bool carriesKeySafely(const QUrl &endpoint)
-{
-    const QString scheme = endpoint.scheme().toLower();
-    return scheme == u"https" || (scheme == u"http" && isLoopback(endpoint.host()));
-}
-
 TransportError errorForStatus(int status)
 {
     if (status == 401 || status == 403)
@@ -109,7 +90,7 @@ TransportError errorForStatus(int status)
 // Takes everything by value: the client may be gone before the answer arrives.
 QCoro::Task<QByteArray> post(Destination destination, QString requestText)
 {
-    if (!carriesKeySafely(destination.endpoint))
+    if (!SecureEndpoint::isAllowed(destination.endpoint))
         throw TransportError::network(QStringLiteral("the service address must use HTTPS."));
 
     HTTPRequest request{destination.endpoint,
@@ -149,7 +130,7 @@ OJPClient::OJPClient(const AppConfig &config, QString language, std::shared_ptr<
 QCoro::Task<QList<Station>> OJPClient::stations(QString matching)
 {
     const QString query = matching.trimmed();
-    if (!hasAtLeastTwoCharacters(query))
+    if (UserPerceivedText::length(query) < 2)
         co_return QList<Station>();
     const QString timestamp = internetDateTime(QDateTime::currentDateTimeUtc());
     const QString text = envelope(requestLanguage, timestamp, locationInformationBody(timestamp, query, stationLimit));

@@ -45,7 +45,7 @@ bool flag(const XMLNode &node, const QString &name)
     return node.string({name}).value_or(QString()).toLower() == u"true"_s;
 }
 
-std::optional<QDateTime> date(const XMLNode &node, const QStringList &path)
+std::optional<QDateTime> date(const XMLNode &node, std::initializer_list<QString> path)
 {
     const auto text = node.string(path);
     return text ? InternetDateTime::parse(*text) : std::nullopt;
@@ -80,7 +80,7 @@ std::optional<qint64> integer(const XMLNode &node, const QString &name)
     return value;
 }
 
-std::optional<double> number(const XMLNode &node, const QStringList &path)
+std::optional<double> number(const XMLNode &node, std::initializer_list<QString> path)
 {
     const auto text = node.string(path);
     if (!text)

@@ -11,6 +11,29 @@ std::optional<QString> nonEmpty(const QString &text)
     return text;
 }
 
+XMLNodePtr sharedNode(const XMLNode *node)
+{
+    if (!node)
+        return nullptr;
+    return std::const_pointer_cast<XMLNode>(node->weak_from_this().lock());
+}
+
+std::optional<QString> valueOf(const XMLNode *node)
+{
+    return node ? node->value() : std::nullopt;
+}
+
+std::optional<QString> localizedTextOf(const XMLNode *node)
+{
+    if (!node)
+        return std::nullopt;
+    if (const XMLNodePtr text = node->child(QStringLiteral("Text"))) {
+        if (auto trimmed = text->value())
+            return trimmed;
+    }
+    return node->value();
+}
+
 } // namespace
 
 XMLNode::XMLNode(QString name, QMap<QString, QString> attributes)
@@ -29,6 +52,16 @@ void XMLNode::addChild(const XMLNodePtr &child)
 {
     child->parentNode = weak_from_this();
     nodeChildren.append(child);
+}
+
+void XMLNode::addChildren(QList<XMLNodePtr> children)
+{
+    for (const XMLNodePtr &child : std::as_const(children))
+        child->parentNode = weak_from_this();
+    if (nodeChildren.isEmpty())
+        nodeChildren = std::move(children);
+    else
+        nodeChildren.append(std::move(children));
 }
 
 void XMLNode::appendText(const QString &characters)
@@ -82,7 +115,7 @@ XMLNodePtr XMLNode::firstDescendant(const QString &name) const
     return nullptr;
 }
 
-const XMLNode *XMLNode::find(const QStringList &path) const
+const XMLNode *XMLNode::find(std::span<const QString> path) const
 {
     const XMLNode *node = this;
     for (const QString &name : path) {
@@ -96,30 +129,32 @@ const XMLNode *XMLNode::find(const QStringList &path) const
 
 XMLNodePtr XMLNode::at(const QStringList &path) const
 {
-    const XMLNode *node = find(path);
-    if (!node)
-        return nullptr;
-    return std::const_pointer_cast<XMLNode>(node->weak_from_this().lock());
+    return sharedNode(find(path));
+}
+
+XMLNodePtr XMLNode::at(std::initializer_list<QString> path) const
+{
+    return sharedNode(find(path));
 }
 
 std::optional<QString> XMLNode::string(const QStringList &path) const
 {
-    const XMLNode *node = find(path);
-    if (!node)
-        return std::nullopt;
-    return node->value();
+    return valueOf(find(path));
+}
+
+std::optional<QString> XMLNode::string(std::initializer_list<QString> path) const
+{
+    return valueOf(find(path));
 }
 
 std::optional<QString> XMLNode::localizedText(const QStringList &path) const
 {
-    const XMLNode *node = find(path);
-    if (!node)
-        return std::nullopt;
-    if (const XMLNodePtr text = node->child(QStringLiteral("Text"))) {
-        if (auto trimmed = text->value())
-            return trimmed;
-    }
-    return node->value();
+    return localizedTextOf(find(path));
+}
+
+std::optional<QString> XMLNode::localizedText(std::initializer_list<QString> path) const
+{
+    return localizedTextOf(find(path));
 }
 
 std::optional<QString> XMLNode::value() const

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace DovrelCore {
 
@@ -31,6 +33,7 @@ public:
     XMLNodePtr parent() const { return parentNode.lock(); }
 
     void addChild(const XMLNodePtr &child);
+    void addChildren(QList<XMLNodePtr> children);
     void appendText(const QString &characters);
 
     XMLNodePtr child(const QString &name) const;
@@ -39,16 +42,20 @@ public:
     XMLNodePtr firstDescendant(const QString &name) const;
 
     // Steps from this node to the first child of each name in turn; an empty path gives this node.
+    // Each lookup also takes its path as a braced list of names, which builds no list.
     XMLNodePtr at(const QStringList &path) const;
+    XMLNodePtr at(std::initializer_list<QString> path) const;
 
     std::optional<QString> string(const QStringList &path = {}) const;
+    std::optional<QString> string(std::initializer_list<QString> path) const;
     // The trimmed text of the first "Text" child at the path, else the node's own trimmed text.
     std::optional<QString> localizedText(const QStringList &path = {}) const;
+    std::optional<QString> localizedText(std::initializer_list<QString> path) const;
     std::optional<QString> value() const;
 
 private:
     void collectDescendants(const QString &name, QList<XMLNodePtr> &found) const;
-    const XMLNode *find(const QStringList &path) const;
+    const XMLNode *find(std::span<const QString> path) const;
 
     QString nodeName;
     QString nodeText;

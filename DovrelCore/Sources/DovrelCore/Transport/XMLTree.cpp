@@ -2,11 +2,14 @@
 
 #include <expat.h>
 
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace DovrelCore::XMLTree {
 
@@ -46,18 +49,43 @@ bool ParseError::operator==(const ParseError &other) const
 
 namespace {
 
-// The pieces of character data are collected as UTF-8 bytes and decoded once, when the element closes.
+// A document repeats few element names many times, so each written name is decoded once and its
+// local name shared by every element that bears it.
+class NameTable {
+public:
+    QString localName(const char *qualifiedName)
+    {
+        const QByteArray key = QByteArray::fromRawData(qualifiedName, qsizetype(qstrlen(qualifiedName)));
+        auto known = names.constFind(key);
+        if (known == names.constEnd())
+            known = names.insert(QByteArray(key.constData(), key.size()), XMLNode::localName(QString::fromUtf8(key)));
+        return *known;
+    }
+
+private:
+    QHash<QByteArray, QString> names;
+};
+
+// The pieces of character data are collected as UTF-8 bytes and decoded once, when the element
+// closes; so are the children, which then reach the node in a list of their exact size.
 struct OpenElement {
-    XMLNodePtr node;
-    QByteArray text;
+    XMLNode *node = nullptr;
+    std::string text;
+    std::vector<XMLNodePtr> children;
 };
 
 struct Builder {
     XML_Parser parser = nullptr;
     XMLNodePtr root;
+    // The open elements are the first `depth` entries, innermost last. Entries past them are kept
+    // so that the next element at their depth reuses their text buffer.
     QList<OpenElement> stack;
+    qsizetype depth = 0;
+    NameTable names;
     bool inCdataSection = false;
     std::optional<QString> refusal;
+
+    OpenElement &innermost() { return stack[depth - 1]; }
 
     void refuse(const QString &reason)
     {
@@ -83,33 +111,43 @@ QMap<QString, QString> attributesOf(const XML_Char **attributes)
 void XMLCALL elementStarted(void *userData, const XML_Char *name, const XML_Char **attributes)
 {
     Builder &builder = builderOf(userData);
-    if (builder.stack.size() >= maximumDepth) {
+    if (builder.depth >= maximumDepth) {
         builder.refuse(QStringLiteral("elements nested more than %1 deep").arg(maximumDepth));
         return;
     }
-    auto node = std::make_shared<XMLNode>(XMLNode::localName(QString::fromUtf8(name)), attributesOf(attributes));
-    if (!builder.stack.isEmpty())
-        builder.stack.last().node->addChild(node);
+    auto node = std::make_shared<XMLNode>(builder.names.localName(name), attributesOf(attributes));
+    if (builder.depth > 0)
+        builder.innermost().children.push_back(node);
     if (!builder.root)
         builder.root = node;
-    builder.stack.append(OpenElement{node, QByteArray()});
+    if (builder.depth == builder.stack.size())
+        builder.stack.append(OpenElement());
+    OpenElement &opened = builder.stack[builder.depth++];
+    opened.node = node.get();
+    opened.text.clear();
 }
 
 void XMLCALL elementEnded(void *userData, const XML_Char *)
 {
     Builder &builder = builderOf(userData);
-    if (builder.stack.isEmpty())
+    if (builder.depth == 0)
         return;
-    OpenElement closed = builder.stack.takeLast();
-    closed.node->appendText(QString::fromUtf8(closed.text));
+    OpenElement &closed = builder.stack[--builder.depth];
+    if (!closed.children.empty()) {
+        closed.node->addChildren(QList<XMLNodePtr>(std::make_move_iterator(closed.children.begin()),
+            std::make_move_iterator(closed.children.end())));
+        closed.children.clear();
+    }
+    if (!closed.text.empty())
+        closed.node->appendText(QString::fromUtf8(closed.text.data(), qsizetype(closed.text.size())));
 }
 
 void XMLCALL charactersRead(void *userData, const XML_Char *characters, int length)
 {
     Builder &builder = builderOf(userData);
-    if (builder.stack.isEmpty() || builder.inCdataSection)
+    if (builder.depth == 0 || builder.inCdataSection)
         return;
-    builder.stack.last().text.append(characters, length);
+    builder.innermost().text.append(characters, length);
 }
 
 void XMLCALL cdataSectionStarted(void *userData)

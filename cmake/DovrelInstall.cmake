@@ -1,0 +1,14 @@
+# The program lives in its own folder with the Info.conf it reads beside it; bin/ links to it, and
+# the desktop entry and the icon go to their XDG places.
+include(GNUInstallDirs)
+
+set(DOVREL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/dovrel)
+install(TARGETS dovrel RUNTIME DESTINATION ${DOVREL_PROGRAM_DIR})
+install(FILES config/Info.installed.conf DESTINATION ${DOVREL_PROGRAM_DIR} RENAME Info.conf)
+install(CODE "
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(CREATE_LINK \"\${CMAKE_INSTALL_PREFIX}/${DOVREL_PROGRAM_DIR}/dovrel\"
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/dovrel\" SYMBOLIC)
+")
+install(FILES packaging/dovrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/dovrel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
