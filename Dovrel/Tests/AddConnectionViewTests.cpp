@@ -187,10 +187,26 @@ private slots:
         QVERIFY(window.dismissed.isEmpty());
     }
 
+    void storeRefusalStaysUntilTheNextPick_data()
+    {
+        QTest::addColumn<int>("othersSaved");
+        QTest::addColumn<bool>("pairSaved");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("already saved") << 0 << true << Strings::duplicate(u"de"_s);
+        QTest::newRow("ten saved") << 10 << false << Strings::limitReached(10, u"de"_s);
+    }
+
     void storeRefusalStaysUntilTheNextPick()
     {
+        QFETCH(int, othersSaved);
+        QFETCH(bool, pairSaved);
+        QFETCH(QString, refusal);
         Rig rig;
-        rig.store->add({QUuid::createUuid(), zurich, bern});
+        for (int index = 0; index < othersSaved; ++index)
+            rig.save(u"A%1"_s.arg(index), u"B%1"_s.arg(index));
+        if (pairSaved)
+            rig.store->add({QUuid::createUuid(), zurich, bern});
+        const QList<Connection> saved = rig.store->connections();
         rig.start();
         rig.apply([](Settings &settings) { settings.language = u"de"_s; });
         Window window(rig);
@@ -200,9 +216,9 @@ private slots:
         QTest::mouseClick(window.save(), Qt::LeftButton);
 
         QTRY_VERIFY_WITH_TIMEOUT(window.error()->isVisible(), bound);
-        QCOMPARE(window.error()->text(), Strings::duplicate(u"de"_s));
+        QCOMPARE(window.error()->text(), refusal);
         QVERIFY(window.save()->isEnabled());
-        QCOMPARE(rig.store->connections().size(), 1);
+        QCOMPARE(rig.store->connections(), saved);
         QVERIFY(window.dismissed.isEmpty());
 
         window.pickResult(rig, u"field-destination"_s, u"Th"_s, {thun}, 0);
