@@ -88,8 +88,8 @@ QString symbolGlyph(const QString &systemImage)
         {u"plus"_s, u"+"_s},
         {u"gearshape"_s, u"⚙"_s},
         {u"arrow.down.circle"_s, u"⇩"_s},
-        {u"power"_s, u"⏻"_s},
-        {u"trash"_s, u"🗑"_s},
+        {u"power"_s, u"⊗"_s},
+        {u"trash"_s, u"✕"_s},
     };
     return glyphs.value(systemImage);
 }
