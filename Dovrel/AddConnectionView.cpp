@@ -6,6 +6,7 @@
 #include "Dovrel/ViewStyle.h"
 
 #include "DovrelCore/Strings.h"
+#include "DovrelCore/UserPerceivedText.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -15,7 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,15 +27,6 @@ namespace Dovrel {
 namespace {
 
 constexpr int resultsHeight = 120;
-
-int perceivedLength(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 QLabel *fieldLabel()
 {
@@ -332,7 +323,7 @@ QWidget *AddConnectionView::results()
     const auto status = [&language](QString (*message)(const QString &)) {
         return ViewStyle::text(message(language), ViewStyle::captionFont(), ViewStyle::secondaryColour());
     };
-    if (perceivedLength(text) < 2) {
+    if (DovrelCore::UserPerceivedText::length(text) < 2) {
         layout->addWidget(statusBox(status(Strings::typeTwoLetters)));
     } else if (model.isSearching() && model.searchResults().isEmpty()) {
         auto *line = new QWidget;

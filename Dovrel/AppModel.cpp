@@ -11,8 +11,8 @@
 #include "DovrelCore/TripPreferences.h"
 #include "DovrelCore/Transport/CachingTransportProvider.h"
 #include "DovrelCore/Transport/TransportError.h"
+#include "DovrelCore/UserPerceivedText.h"
 
-#include <QTextBoundaryFinder>
 #include <QUuid>
 
 namespace Dovrel {
@@ -31,15 +31,6 @@ bool assign(T &field, const T &value)
         return false;
     field = value;
     return true;
-}
-
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
 }
 
 QString genericFailureText()
@@ -293,7 +284,7 @@ void AppModel::searchStations(const QString &text)
     if (searchTask)
         searchTask->cancel();
     const QString query = text.trimmed();
-    if (graphemeCount(query) < shortestSearch) {
+    if (UserPerceivedText::length(query) < shortestSearch) {
         setSearchResults({});
         setSearching(false);
         return;

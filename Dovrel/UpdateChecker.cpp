@@ -4,8 +4,8 @@
 #include "Dovrel/UpdateSignature.h"
 
 #include "DovrelCore/Dovrel.h"
+#include "DovrelCore/SecureEndpoint.h"
 
-#include <QHostAddress>
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -16,19 +16,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 bool isAcceptableFeedAddress(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())
         return false;
-    return url.scheme() == u"https"_s || (url.scheme() == u"http"_s && isLoopbackHost(url.host()));
+    return DovrelCore::SecureEndpoint::isAllowed(url);
 }
 
 QUrl signatureAddress(const QUrl &feed)
