@@ -1,0 +1,92 @@
+#include "Dovrel/DovrelApp.h"
+
+#include "Dovrel/AppModel.h"
+#include "Dovrel/PanelWindow.h"
+#include "Dovrel/TrayItem.h"
+#include "Dovrel/WindowScenes.h"
+
+#include "DovrelCore/Signal.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace Dovrel {
+
+DovrelApp::DovrelApp(std::unique_ptr<AppModel> model, const QDBusConnection &bus, Scenes scenes, QObject *parent)
+    : QObject(parent)
+    , m_model(std::move(model))
+    , m_scenes(std::move(scenes))
+    , m_tray(std::make_unique<TrayItem>(bus))
+    , m_panel(std::make_unique<PanelWindow>())
+    , m_windows(std::make_unique<WindowScenes>())
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    m_tray->setTitle(m_model->menu().title);
+    connect(m_model.get(), &AppModel::menuChanged, this, [this] { m_tray->setTitle(m_model->menu().title); });
+    connect(m_tray.get(), &TrayItem::activated, this, &DovrelApp::showPanel);
+
+    if (m_scenes.panel)
+        m_panel->setContent(m_scenes.panel(*this));
+    connect(m_panel.get(), &PanelWindow::shown, this, [this] { panelShown(QPointer<AppModel>(m_model.get())); });
+
+    m_windows->add(addConnectionWindow, QStringLiteral("Add connection"), [this] { return m_scenes.addConnection(*this); });
+    m_windows->add(settingsWindow, QStringLiteral("Dovrel Settings"), [this] { return m_scenes.settings(*this); });
+
+    startUp(QPointer<DovrelApp>(this));
+}
+
+DovrelApp::~DovrelApp() = default;
+
+void DovrelApp::showPanel(QPoint anchor)
+{
+    m_panel->showBeside(anchor);
+}
+
+void DovrelApp::closePanel()
+{
+    m_panel->hide();
+}
+
+void DovrelApp::openWindow(const QString &identifier)
+{
+    m_windows->open(identifier);
+}
+
+void DovrelApp::closeWindow(const QString &identifier)
+{
+    m_windows->close(identifier);
+}
+
+QWidget *DovrelApp::window(const QString &identifier) const
+{
+    return m_windows->window(identifier);
+}
+
+QCoro::Task<void> DovrelApp::startUp(QPointer<DovrelApp> app)
+{
+    try {
+        co_await app->model().start();
+        if (!app)
+            co_return;
+        if (app->m_scenes.presentFirstRunNotice)
+            app->m_scenes.presentFirstRunNotice(*app);
+        if (app)
+            app->model().startRefreshLoop();
+    } catch (...) {
+        // Nobody awaits the start-up; the model's start reports its own failures in the menu.
+    }
+}
+
+QCoro::Task<void> DovrelApp::panelShown(QPointer<AppModel> model)
+{
+    try {
+        co_await model->refresh();
+        if (model)
+            co_await model->telemetry().record(DovrelCore::Signal::menuOpened());
+    } catch (...) {
+        // Nobody awaits the panel's task; a failed refresh shows in the menu, a lost count is harmless.
+    }
+}
+
+} // namespace Dovrel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+namespace Dovrel {
+
+// The panel that drops down from the tray item: a frameless popup around one content widget,
+// closed when it loses focus.
+class PanelWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PanelWindow(QWidget *parent = nullptr);
+
+    // The panel takes ownership; a previous content is deleted.
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
+
+    // Shows the panel next to anchor, a point on the tray item in screen pixels; a null anchor
+    // means the mouse position.
+    void showBeside(QPoint anchor);
+
+    // Top-left corner for a panel of the given size: centred on the anchor across, below an
+    // anchor in the upper half of the screen and above one in the lower half, always inside available.
+    static QPoint placement(QSize size, QPoint anchor, const QRect &available);
+
+signals:
+    // Emitted on every showing of the panel.
+    void shown();
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *m_content = nullptr;
+};
+
+} // namespace Dovrel

@@ -1,0 +1,249 @@
+#include "Dovrel/AddConnectionView.h"
+#include "ViewTestRig.h"
+
+#include "DovrelCore/Strings.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace DovrelCore;
+using namespace ViewTestRig;
+using Dovrel::AddConnectionView;
+
+namespace {
+
+const Station zurich(u"ch:1:sloid:3000"_s, u"Zürich HB"_s, u"Zürich HB (Zürich)"_s);
+const Station zurichOtherName(u"ch:1:sloid:3000"_s, u"Zürich Hauptbahnhof"_s);
+const Station bern(u"ch:1:sloid:7000"_s, u"Bern"_s);
+const Station thun(u"ch:1:sloid:7300"_s, u"Thun"_s);
+
+struct Window {
+    explicit Window(Rig &rig)
+        : view(*rig.model, [this](const QString &identifier) { dismissed.append(identifier); })
+    {
+        view.show();
+        view.activateWindow();
+    }
+
+    QLineEdit *field(const QString &identifier) { return view.findChild<QLineEdit *>(identifier); }
+    QPushButton *save() { return view.findChild<QPushButton *>(u"save-connection"_s); }
+    QLabel *error() { return view.findChild<QLabel *>(u"add-error"_s); }
+    QList<QAbstractButton *> results() { return view.findChildren<QAbstractButton *>(u"station-result"_s); }
+
+    bool shows(const QString &text)
+    {
+        for (QLabel *label : view.findChildren<QLabel *>())
+            if (label->isVisibleTo(&view) && label->text() == text)
+                return true;
+        return false;
+    }
+
+    // The picked marks beside the two fields.
+    QStringList marks()
+    {
+        QStringList names;
+        for (QLabel *label : view.findChildren<QLabel *>())
+            if (label->property("systemImage").isValid())
+                names.append(label->property("systemImage").toString());
+        return names;
+    }
+
+    void type(const QString &identifier, const QString &text)
+    {
+        QLineEdit *edit = field(identifier);
+        edit->setFocus();
+        edit->clear();
+        edit->insert(text);
+    }
+
+    void pickResult(Rig &rig, const QString &identifier, const QString &text, const QList<Station> &answer, int index)
+    {
+        rig.provider->stationsAnswer = answer;
+        type(identifier, text);
+        QTRY_COMPARE_WITH_TIMEOUT(results().size(), answer.size(), bound);
+        QTest::mouseClick(results()[index], Qt::LeftButton);
+    }
+
+    QStringList dismissed;
+    AddConnectionView view;
+};
+
+} // namespace
+
+class AddConnectionViewTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openingState()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        QVERIFY(QTest::qWaitForWindowActive(&window.view));
+
+        QCOMPARE(window.view.objectName(), u"add-connection"_s);
+        QCOMPARE(window.view.windowTitle(), u"Add connection"_s);
+        QCOMPARE(window.view.width(), AddConnectionView::windowWidth);
+        QCOMPARE(QApplication::focusWidget(), window.field(u"field-origin"_s));
+        QVERIFY(window.shows(u"Departure stations"_s));
+        QVERIFY(window.shows(u"Type at least two letters."_s));
+        QCOMPARE(window.marks(), (QStringList {u"circle.dashed"_s, u"circle.dashed"_s}));
+        QVERIFY(!window.save()->isEnabled());
+        QVERIFY(!window.error()->isVisible());
+    }
+
+    void shortTextSearchesNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one letter") << u"Z"_s;
+        QTest::newRow("spaces") << u"    "_s;
+        QTest::newRow("one letter among spaces") << u"  Z  "_s;
+    }
+
+    void shortTextSearchesNothing()
+    {
+        QFETCH(QString, text);
+        Rig rig;
+        rig.start();
+        Window window(rig);
+
+        window.type(u"field-origin"_s, text);
+        QTest::qWait(60);
+
+        QVERIFY(window.shows(u"Type at least two letters."_s));
+        QVERIFY(rig.provider->stationQueries.isEmpty());
+    }
+
+    void searchShowsProgressOnlyWithoutListedResults()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        rig.provider->holdStations = true;
+        rig.provider->stationsAnswer = {zurich, bern};
+
+        window.type(u"field-origin"_s, u"Zü"_s);
+        QVERIFY(window.shows(u"Searching…"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.provider->stationQueries, QStringList {u"Zü"_s}, bound);
+        rig.provider->openGate();
+        QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 2, bound);
+        QCOMPARE(window.results()[0]->text(), u"Zürich HB (Zürich)"_s);
+
+        window.field(u"field-origin"_s)->insert(u"r"_s);
+        QVERIFY(!window.shows(u"Searching…"_s));
+        QCOMPARE(window.results().size(), 2);
+        rig.provider->stationsAnswer = {};
+        QTRY_COMPARE_WITH_TIMEOUT(rig.provider->stationQueries.size(), 2, bound);
+        rig.provider->openGate();
+        QTRY_VERIFY_WITH_TIMEOUT(window.shows(u"No stations found."_s), bound);
+    }
+
+    void pickingFillsTheFieldAndMovesOn()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        QVERIFY(QTest::qWaitForWindowActive(&window.view));
+
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich, bern}, 0);
+        QCOMPARE(window.field(u"field-origin"_s)->text(), u"Zürich HB"_s);
+        QCOMPARE(QApplication::focusWidget(), window.field(u"field-destination"_s));
+        QVERIFY(window.shows(u"Destinations"_s));
+        QVERIFY(window.shows(u"Type at least two letters."_s));
+        QCOMPARE(window.marks(), (QStringList {u"checkmark.circle.fill"_s, u"circle.dashed"_s}));
+        QVERIFY(!window.save()->isEnabled());
+
+        window.pickResult(rig, u"field-destination"_s, u"Be"_s, {bern}, 0);
+        QCOMPARE(window.field(u"field-destination"_s)->text(), u"Bern"_s);
+        QVERIFY(window.save()->isEnabled());
+
+        // A changed origin while the destination is set keeps the focus where it is.
+        window.pickResult(rig, u"field-origin"_s, u"Th"_s, {thun}, 0);
+        QCOMPARE(window.field(u"field-origin"_s)->text(), u"Thun"_s);
+        QCOMPARE(QApplication::focusWidget(), window.field(u"field-origin"_s));
+
+        QTest::keyClick(window.field(u"field-origin"_s), Qt::Key_Backspace);
+        QVERIFY(!window.save()->isEnabled());
+        QCOMPARE(window.marks(), (QStringList {u"circle.dashed"_s, u"checkmark.circle.fill"_s}));
+    }
+
+    void sameStopIsRefused()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        window.pickResult(rig, u"field-destination"_s, u"Zü"_s, {zurichOtherName}, 0);
+
+        QTest::mouseClick(window.save(), Qt::LeftButton);
+
+        QVERIFY(window.error()->isVisible());
+        QCOMPARE(window.error()->text(), u"Pick two different stations."_s);
+        QVERIFY(rig.store->connections().isEmpty());
+        QVERIFY(window.dismissed.isEmpty());
+    }
+
+    void storeRefusalStaysUntilTheNextPick()
+    {
+        Rig rig;
+        rig.store->add({QUuid::createUuid(), zurich, bern});
+        rig.start();
+        rig.apply([](Settings &settings) { settings.language = u"de"_s; });
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        window.pickResult(rig, u"field-destination"_s, u"Be"_s, {bern}, 0);
+
+        QTest::mouseClick(window.save(), Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(window.error()->isVisible(), bound);
+        QCOMPARE(window.error()->text(), Strings::duplicate(u"de"_s));
+        QVERIFY(window.save()->isEnabled());
+        QCOMPARE(rig.store->connections().size(), 1);
+        QVERIFY(window.dismissed.isEmpty());
+
+        window.pickResult(rig, u"field-destination"_s, u"Th"_s, {thun}, 0);
+        QVERIFY(!window.error()->isVisible());
+    }
+
+    void saveStoresAndCloses()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        window.pickResult(rig, u"field-destination"_s, u"Be"_s, {bern}, 0);
+        rig.provider->tripOrigins.clear();
+
+        QTest::keyClick(window.field(u"field-destination"_s), Qt::Key_Return);
+
+        QTRY_COMPARE_WITH_TIMEOUT(window.dismissed, QStringList {u"add-connection"_s}, bound);
+        QCOMPARE(rig.model->connections().size(), 1);
+        QCOMPARE(rig.model->connections()[0].origin, zurich);
+        QCOMPARE(rig.model->connections()[0].destination, bern);
+        QCOMPARE(rig.provider->tripOrigins, QStringList {zurich.id});
+        QVERIFY(rig.model->searchResults().isEmpty());
+    }
+
+    void escapeCancels()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        rig.provider->stationsAnswer = {zurich};
+        window.type(u"field-origin"_s, u"Zü"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 1, bound);
+
+        QTest::keyClick(window.field(u"field-origin"_s), Qt::Key_Escape);
+
+        QCOMPARE(window.dismissed, QStringList {u"add-connection"_s});
+        QVERIFY(rig.model->searchResults().isEmpty());
+        QVERIFY(rig.store->connections().isEmpty());
+    }
+};
+
+QTEST_MAIN(AddConnectionViewTests)
+#include "AddConnectionViewTests.moc"

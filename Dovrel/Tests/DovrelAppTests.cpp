@@ -1,0 +1,207 @@
+#include "Dovrel/DovrelApp.h"
+
+#include "Dovrel/AppModel.h"
+#include "Dovrel/PanelWindow.h"
+#include "Dovrel/TrayItem.h"
+
+#include "AshvarneLoginItem/ScriptedLoginItem.h"
+#include "DovrelCore/MemoryStorage.h"
+#include "DovrelCore/RecordingSink.h"
+#include "DovrelCore/Signal.h"
+#include "DovrelCore/Transport/FixtureProvider.h"
+#include "TestSupport/TaskOutcome.h"
+
+#include <QCoroSignal>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QtTest>
+
+using namespace DovrelCore;
+using namespace Qt::StringLiterals;
+using Dovrel::AppModel;
+using Dovrel::DovrelApp;
+
+namespace {
+
+class Gate final : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+// Answers every trip request with the same fixture trips, held back while the gate is shut.
+class GatedProvider final : public TransportProvider {
+public:
+    using TransportProvider::trips;
+
+    QCoro::Task<QList<Station>> stations(QString) override { co_return QList<Station>{}; }
+
+    QCoro::Task<QList<Trip>> trips(QString, QString, QDateTime, int) override
+    {
+        ++tripRequests;
+        if (shut)
+            co_await qCoro(&gate, &Gate::opened);
+        QList<Trip> answer = tripsAnswer;
+        co_return answer;
+    }
+
+    void open()
+    {
+        shut = false;
+        emit gate.opened();
+    }
+
+    QList<Trip> tripsAnswer;
+    bool shut = false;
+    int tripRequests = 0;
+    Gate gate;
+};
+
+QList<Trip> fixtureTrips()
+{
+    FixtureProvider fixtures(FixtureProvider::defaultDirectory(), u"multi-leg"_s);
+    return TestSupport::runTask(fixtures.trips(u"a"_s, u"b"_s, AppModel::defaultTestNow())).value.value();
+}
+
+QWidget *labelled(const QString &text)
+{
+    auto *widget = new QWidget;
+    auto *label = new QLabel(text, widget);
+    label->setFixedSize(120, 40);
+    return widget;
+}
+
+// A model over a gated provider with usage counts on, inside an application whose views are stand-ins.
+struct Rig {
+    explicit Rig(bool holdTrips)
+    {
+        provider->tripsAnswer = fixtureTrips();
+        provider->shut = holdTrips;
+        store->add(Connection{QUuid::createUuid(), Station(u"ch:1:sloid:7000"_s, u"Bern"_s),
+                              Station(u"ch:1:sloid:8503000"_s, u"Zürich HB"_s)});
+        auto clock = std::make_shared<FixedClock>(AppModel::defaultTestNow());
+        auto reporter = std::make_shared<TelemetryReporter>(sink, clock, true);
+        auto loginItem = std::make_shared<AshvarneLoginItem::LoginItem>(
+            std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(std::nullopt, false), u"Dovrel"_s);
+        auto model = std::make_unique<AppModel>(store, provider, clock, false, false, reporter, nullptr, false,
+                                                std::nullopt, AppModel::ProviderFactory(), loginItem);
+
+        DovrelApp::Scenes scenes;
+        scenes.panel = [](DovrelApp &) { return labelled(u"panel"_s); };
+        scenes.addConnection = [](DovrelApp &) { return labelled(u"add"_s); };
+        scenes.settings = [](DovrelApp &) { return labelled(u"settings"_s); };
+        scenes.presentFirstRunNotice = [this](DovrelApp &app) {
+            noticeSawLoop.append(app.model().isRefreshLoopRunning());
+            noticeSawRequests.append(provider->tripRequests);
+        };
+        app = std::make_unique<DovrelApp>(std::move(model), QDBusConnection(u"no-bus"_s), std::move(scenes));
+    }
+
+    int menuOpenedCount() const { return sink->names().count(Signal::menuOpened().name()); }
+
+    std::shared_ptr<DovrelStore> store = std::make_shared<DovrelStore>(std::make_shared<MemoryStorage>(), u"en"_s);
+    std::shared_ptr<GatedProvider> provider = std::make_shared<GatedProvider>();
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    QList<bool> noticeSawLoop;
+    QList<int> noticeSawRequests;
+    std::unique_ptr<DovrelApp> app;
+};
+
+} // namespace
+
+class DovrelAppTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsUpInOrderAndFeedsTheTrayItem();
+    void everyShowingOfThePanelRefreshesThenCounts();
+    void panelOpenedDuringStartUpStillRefreshes();
+    void trayClickOpensThePanel();
+    void windowsAreOpenedAndClosedByIdentifier_data();
+    void windowsAreOpenedAndClosedByIdentifier();
+};
+
+void DovrelAppTests::startsUpInOrderAndFeedsTheTrayItem()
+{
+    Rig rig(false);
+    QTRY_VERIFY(rig.app->model().isRefreshLoopRunning());
+    // The notice comes after the first refresh and before the loop.
+    QCOMPARE(rig.noticeSawRequests, QList<int>{1});
+    QCOMPARE(rig.noticeSawLoop, QList<bool>{false});
+    QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+
+    const MenuBarTitle title = rig.app->model().menu().title;
+    QVERIFY(title.line.has_value());
+    QCOMPARE(rig.app->trayItem().title(), title);
+    QCOMPARE(rig.app->trayItem().toolTip(), title.text());
+}
+
+void DovrelAppTests::everyShowingOfThePanelRefreshesThenCounts()
+{
+    Rig rig(false);
+    QTRY_VERIFY(rig.app->model().isRefreshLoopRunning());
+    const int startUpRequests = rig.provider->tripRequests;
+
+    for (int showing = 1; showing <= 3; ++showing) {
+        rig.app->showPanel(QPoint(200, 10));
+        QTRY_COMPARE(rig.menuOpenedCount(), showing);
+        QCOMPARE(rig.provider->tripRequests, startUpRequests + showing);
+        rig.app->closePanel();
+    }
+}
+
+void DovrelAppTests::panelOpenedDuringStartUpStillRefreshes()
+{
+    Rig rig(true);
+    QCOMPARE(rig.provider->tripRequests, 1);
+
+    rig.app->showPanel(QPoint(200, 10));
+    QCOMPARE(rig.provider->tripRequests, 2);
+    QVERIFY(rig.noticeSawRequests.isEmpty());
+    QCOMPARE(rig.menuOpenedCount(), 0);
+
+    rig.provider->open();
+    QTRY_VERIFY(rig.app->model().isRefreshLoopRunning());
+    QTRY_COMPARE(rig.menuOpenedCount(), 1);
+    QCOMPARE(rig.noticeSawRequests, QList<int>{2});
+    QCOMPARE(rig.noticeSawLoop, QList<bool>{false});
+    QCOMPARE(rig.provider->tripRequests, 2);
+}
+
+void DovrelAppTests::trayClickOpensThePanel()
+{
+    Rig rig(false);
+    emit rig.app->trayItem().activated(QPoint(300, 5));
+    QVERIFY(rig.app->panel().isVisible());
+    QVERIFY(rig.app->panel().content());
+    QTRY_COMPARE(rig.menuOpenedCount(), 1);
+}
+
+void DovrelAppTests::windowsAreOpenedAndClosedByIdentifier_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("add connection") << u"add-connection"_s << u"Add connection"_s;
+    QTest::newRow("settings") << u"settings"_s << u"Dovrel Settings"_s;
+}
+
+void DovrelAppTests::windowsAreOpenedAndClosedByIdentifier()
+{
+    QFETCH(QString, identifier);
+    QFETCH(QString, title);
+
+    Rig rig(false);
+    rig.app->openWindow(identifier);
+    QPointer<QWidget> window = rig.app->window(identifier);
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->objectName(), identifier);
+    QCOMPARE(window->windowTitle(), title);
+
+    rig.app->closeWindow(identifier);
+    QTRY_VERIFY(window.isNull());
+}
+
+QTEST_MAIN(DovrelAppTests)
+#include "DovrelAppTests.moc"

@@ -1,0 +1,346 @@
+#include "Dovrel/LinkButton.h"
+#include "Dovrel/LinkOpener.h"
+#include "Dovrel/SettingsView.h"
+#include "Dovrel/WebLinks.h"
+#include "ViewTestRig.h"
+
+#include "DovrelCore/Strings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace DovrelCore;
+using namespace ViewTestRig;
+using AshvarneLoginItem::LoginItemNotice;
+using Dovrel::SettingsView;
+
+Q_DECLARE_METATYPE(DovrelCore::Settings)
+Q_DECLARE_METATYPE(DovrelCore::LocationPermission)
+
+namespace {
+
+struct Window {
+    explicit Window(Rig &rig)
+        : view(*rig.model, [this](const QString &identifier) { dismissed.append(identifier); })
+    {
+        view.show();
+    }
+
+    template<typename T>
+    T *find(const QString &identifier)
+    {
+        return view.findChild<T *>(identifier);
+    }
+
+    QStringList connectionNames()
+    {
+        QStringList names;
+        for (QToolButton *remove : view.findChildren<QToolButton *>(u"delete-connection"_s))
+            names.append(remove->parentWidget()->findChild<QLabel *>()->text());
+        return names;
+    }
+
+    QStringList dismissed;
+    SettingsView view;
+};
+
+RigOptions denying(LocationPermission permission)
+{
+    RigOptions options;
+    options.permissionOverride = permission;
+    return options;
+}
+
+Settings changed(const std::function<void(Settings &)> &change)
+{
+    Settings settings;
+    change(settings);
+    return settings;
+}
+
+} // namespace
+
+class SettingsViewTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyControlAppliesTheWholeValueOnce_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QVariant>("choice");
+        QTest::addColumn<Settings>("expected");
+        QTest::newRow("language") << u"picker-language"_s << QVariant(u"fr"_s)
+                                  << changed([](Settings &s) { s.language = u"fr"_s; });
+        QTest::newRow("manual choice") << u"picker-override"_s << QVariant(30)
+                                       << changed([](Settings &s) { s.manualOverrideMinutes = 30; });
+        QTest::newRow("transfer penalty") << u"picker-transfer-penalty"_s << QVariant(50)
+                                          << changed([](Settings &s) { s.transferPenaltyPercent = 50; });
+        QTest::newRow("location") << u"toggle-location"_s << QVariant(true)
+                                  << changed([](Settings &s) { s.locationOptIn = true; });
+        QTest::newRow("track") << u"toggle-track"_s << QVariant(true)
+                               << changed([](Settings &s) { s.showTrackInMenuBar = true; });
+        QTest::newRow("launch at login") << u"toggle-launch"_s << QVariant(true)
+                                         << changed([](Settings &s) { s.launchAtLogin = true; });
+        QTest::newRow("updates") << u"toggle-updates"_s << QVariant(false)
+                                 << changed([](Settings &s) { s.automaticUpdates = false; });
+        QTest::newRow("usage counts") << u"toggle-telemetry"_s << QVariant(false)
+                                      << changed([](Settings &s) { s.telemetryEnabled = false; });
+    }
+
+    void everyControlAppliesTheWholeValueOnce()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QVariant, choice);
+        QFETCH(Settings, expected);
+        Rig rig;
+        rig.start();
+        expected.hasSeenFirstRunNotice = rig.model->settings().hasSeenFirstRunNotice;
+        Window window(rig);
+        QCOMPARE(window.view.editedSettings(), rig.model->settings());
+        const qsizetype before = rig.storage->settingsWrites().size();
+
+        if (auto *box = window.find<QCheckBox>(identifier)) {
+            QCOMPARE(box->isChecked(), !choice.toBool());
+            clickToggle(box);
+        } else {
+            auto *picker = window.find<QComboBox>(identifier);
+            QVERIFY(picker);
+            picker->setCurrentIndex(picker->findData(choice));
+        }
+
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->settings(), expected, bound);
+        QTest::qWait(50);
+        QCOMPARE(rig.storage->settingsWrites().mid(before), QList<Settings> {expected});
+        QCOMPARE(window.view.editedSettings(), expected);
+    }
+
+    void openingTakesTheModelsSettings()
+    {
+        Rig rig;
+        rig.start();
+        rig.apply([](Settings &s) {
+            s.showTrackInMenuBar = true;
+            s.manualOverrideMinutes = 60;
+            s.language = u"de"_s;
+        });
+        const Settings stored = rig.model->settings();
+        const qsizetype before = rig.storage->settingsWrites().size();
+
+        Window window(rig);
+
+        QCOMPARE(window.view.editedSettings(), stored);
+        QVERIFY(window.find<QCheckBox>(u"toggle-track"_s)->isChecked());
+        QCOMPARE(window.find<QComboBox>(u"picker-override"_s)->currentText(), Strings::minutes(60, u"de"_s));
+        QCOMPARE(window.find<QComboBox>(u"picker-language"_s)->currentText(), u"Deutsch"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.storage->settingsWrites().mid(before), QList<Settings> {stored}, bound);
+        QCOMPARE(rig.model->settings(), stored);
+    }
+
+    void changesMadeElsewhereReachTheCopy()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+
+        rig.apply([](Settings &s) { s.telemetryEnabled = false; });
+
+        QVERIFY(!window.view.editedSettings().telemetryEnabled);
+        QVERIFY(!window.find<QCheckBox>(u"toggle-telemetry"_s)->isChecked());
+    }
+
+    void choosingGermanSwitchesEveryText()
+    {
+        Rig rig;
+        rig.save(u"Bern"_s, u"Thun"_s);
+        rig.start();
+        Window window(rig);
+        auto *picker = window.find<QComboBox>(u"picker-language"_s);
+
+        picker->setCurrentIndex(picker->findData(u"de"_s));
+
+        QTRY_COMPARE_WITH_TIMEOUT(window.find<QCheckBox>(u"toggle-track"_s)->text(), Strings::showPlatform(u"de"_s),
+            bound);
+        QCOMPARE(window.find<QCheckBox>(u"toggle-location"_s)->text(), Strings::autoNearest(u"de"_s));
+        QCOMPARE(window.find<QComboBox>(u"picker-transfer-penalty"_s)->currentText(),
+            Strings::transferPenaltyOption(8, u"de"_s));
+        bool doneInGerman = false;
+        for (QPushButton *button : window.view.findChildren<QPushButton *>())
+            doneInGerman |= button->text() == Strings::done(u"de"_s);
+        QVERIFY(doneInGerman);
+        QStringList languages;
+        for (int index = 0; index < picker->count(); ++index)
+            languages.append(picker->itemText(index));
+        QCOMPARE(languages, (QStringList {u"English"_s, u"Deutsch"_s, u"Français"_s}));
+    }
+
+    void locationNote_data()
+    {
+        QTest::addColumn<bool>("optIn");
+        QTest::addColumn<LocationPermission>("permission");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("denied") << true << LocationPermission::denied << Strings::locationDenied(u"en"_s);
+        QTest::newRow("services off") << true << LocationPermission::servicesOff
+                                      << Strings::locationServicesOff(u"en"_s);
+        QTest::newRow("granted") << true << LocationPermission::granted << QString();
+        QTest::newRow("not determined") << true << LocationPermission::notDetermined << QString();
+        QTest::newRow("location off") << false << LocationPermission::denied << QString();
+    }
+
+    void locationNote()
+    {
+        QFETCH(bool, optIn);
+        QFETCH(LocationPermission, permission);
+        QFETCH(QString, text);
+        Rig rig(denying(permission));
+        rig.start();
+        rig.apply([optIn](Settings &s) { s.locationOptIn = optIn; });
+        OpenedLinks links;
+        Window window(rig);
+
+        auto *note = window.find<QLabel>(u"location-denied"_s);
+        QCOMPARE(note->isVisible(), !text.isEmpty());
+        QCOMPARE(window.view.isRecheckingPermission(), !text.isEmpty());
+        if (text.isEmpty())
+            return;
+        QCOMPARE(note->text(), text);
+        QTest::mouseClick(window.find<QPushButton>(u"open-location-settings"_s), Qt::LeftButton);
+        QCOMPARE(links.urls, QList<QUrl> {Dovrel::LinkOpener::locationSettingsURL()});
+    }
+
+    void recheckRunsExactlyWhileTheNoteShows()
+    {
+        Rig rig(denying(LocationPermission::denied));
+        rig.start();
+        Window window(rig);
+        QVERIFY(!window.view.isRecheckingPermission());
+
+        clickToggle(window.find<QCheckBox>(u"toggle-location"_s));
+        QVERIFY(window.find<QLabel>(u"location-denied"_s)->isVisible());
+        QVERIFY(window.view.isRecheckingPermission());
+
+        window.view.close();
+        QVERIFY(!window.view.isRecheckingPermission());
+        window.view.show();
+        QVERIFY(window.view.isRecheckingPermission());
+
+        clickToggle(window.find<QCheckBox>(u"toggle-location"_s));
+        QVERIFY(!window.find<QLabel>(u"location-denied"_s)->isVisible());
+        QVERIFY(!window.view.isRecheckingPermission());
+    }
+
+    void grantingPermissionHidesTheNoteWithoutACallback()
+    {
+        RigOptions options;
+        options.locationServices = std::make_shared<LocationServices>();
+        options.locationServices->status = Dovrel::AuthorizationStatus::denied;
+        Rig rig(options);
+        rig.start();
+        rig.apply([](Settings &s) { s.locationOptIn = true; });
+        Window window(rig);
+        auto *note = window.find<QLabel>(u"location-denied"_s);
+        QVERIFY(note->isVisible());
+
+        options.locationServices->status = Dovrel::AuthorizationStatus::authorizedAlways;
+
+        QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), bound);
+        QCOMPARE(rig.model->locationPermission(), LocationPermission::granted);
+        QVERIFY(!window.view.isRecheckingPermission());
+    }
+
+    void loginItemNotice_data()
+    {
+        QTest::addColumn<bool>("launchAtLogin");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("registration refused") << true << u"notRegistered"_s << true
+                                           << Strings::launchAtLoginWillNotLaunch(u"en"_s);
+        QTest::newRow("still registered") << false << u"enabled"_s << true
+                                          << Strings::launchAtLoginLaunchesAnyway(u"en"_s);
+        QTest::newRow("in line") << true << u"enabled"_s << false << QString();
+    }
+
+    void loginItemNotice()
+    {
+        QFETCH(bool, launchAtLogin);
+        QFETCH(QString, status);
+        QFETCH(bool, refuses);
+        QFETCH(QString, text);
+        RigOptions options;
+        options.loginItemStatus = status;
+        options.loginItemRefuses = refuses;
+        Rig rig(options);
+        rig.start();
+        rig.apply([launchAtLogin](Settings &s) { s.launchAtLogin = launchAtLogin; });
+        Window window(rig);
+
+        auto *notice = window.find<QLabel>(u"launch-at-login-notice"_s);
+        QCOMPARE(notice->isVisible(), !text.isEmpty());
+        if (!text.isEmpty())
+            QCOMPARE(notice->text(), text);
+    }
+
+    void connectionsListAndDelete()
+    {
+        Rig rig;
+        const Connection first = rig.save(u"Bern"_s, u"Thun"_s);
+        const Connection second = rig.save(u"Olten"_s, u"Aarau"_s);
+        rig.start();
+        Window window(rig);
+        QCOMPARE(window.connectionNames(), (QStringList {first.name(), second.name()}));
+
+        QTest::mouseClick(window.view.findChildren<QToolButton *>(u"delete-connection"_s)[0], Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window.connectionNames(), QStringList {second.name()}, bound);
+        QCOMPARE(rig.store->connections(), QList<Connection> {second});
+        QVERIFY(window.find<QToolButton>(u"delete-connection"_s)->parentWidget()->parentWidget()->isVisible());
+
+        QTest::mouseClick(window.find<QToolButton>(u"delete-connection"_s), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.store->connections().isEmpty(), bound);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.find<QToolButton>(u"delete-connection"_s), bound);
+        bool sectionShown = false;
+        for (QLabel *label : window.view.findChildren<QLabel *>())
+            sectionShown |= label->isVisible() && label->text() == Strings::connectionsSection(u"en"_s);
+        QVERIFY(!sectionShown);
+    }
+
+    void linksAndAttribution()
+    {
+        Rig rig;
+        rig.start();
+        OpenedLinks links;
+        Window window(rig);
+        const Dovrel::WebLinks &web = Dovrel::WebLinks::standard();
+
+        auto *attribution = window.find<QWidget>(u"attribution"_s);
+        QCOMPARE(attribution->findChild<QLabel *>()->text(), Strings::attribution(u"en"_s));
+        auto *platform = attribution->findChild<Dovrel::LinkButton *>();
+        QCOMPARE(platform->text(), u"Open Journey Planner, opentransportdata.swiss"_s);
+        for (Dovrel::LinkButton *link : window.view.findChildren<Dovrel::LinkButton *>())
+            QTest::mouseClick(link, Qt::LeftButton);
+
+        QCOMPARE(QSet<QUrl>(links.urls.begin(), links.urls.end()),
+            (QSet<QUrl> {web.openDataHome, web.privacy(), web.terms()}));
+    }
+
+    void returnClosesAndKeepsWhatWasApplied()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        clickToggle(window.find<QCheckBox>(u"toggle-track"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.model->settings().showTrackInMenuBar, bound);
+
+        QTest::keyClick(&window.view, Qt::Key_Return);
+
+        QCOMPARE(window.dismissed, QStringList {u"settings"_s});
+        QVERIFY(rig.store->settings().showTrackInMenuBar);
+    }
+};
+
+QTEST_MAIN(SettingsViewTests)
+#include "SettingsViewTests.moc"

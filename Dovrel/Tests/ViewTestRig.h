@@ -1,0 +1,228 @@
+#pragma once
+
+#include "Dovrel/AppModel.h"
+#include "Dovrel/LinkOpener.h"
+#include "Dovrel/LocationMonitor.h"
+
+#include "AshvarneLoginItem/ScriptedLoginItem.h"
+#include "DovrelCore/FixedLocationProvider.h"
+#include "DovrelCore/MemoryStorage.h"
+#include "DovrelCore/RecordingSink.h"
+#include "DovrelCore/Transport/TransportError.h"
+#include "TestSupport/TaskOutcome.h"
+
+#include <QCheckBox>
+#include <QCoroSignal>
+#include <QTest>
+#include <QObject>
+#include <QTimer>
+
+#include <coroutine>
+
+#include <memory>
+
+// Models for the view tests: the test wiring, and a model over fakes where a test must steer
+// what the wiring fixes.
+namespace ViewTestRig {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int bound = 5000;
+
+inline std::unique_ptr<Dovrel::AppModel> testWiring(const QList<std::pair<QString, QString>> &variables = {})
+{
+    QProcessEnvironment environment;
+    for (const auto &[name, value] : variables)
+        environment.insert(name, value);
+    auto model = Dovrel::AppModel::makeAppModel({{u"dovrel"_s, Dovrel::AppModel::testModeArgument}, environment,
+                                                    {u"en-CH"_s}},
+        Dovrel::AppModel::Timing {std::chrono::milliseconds(60'000), std::chrono::milliseconds(10)});
+    TestSupport::runTask(model->start());
+    return model;
+}
+
+// Remembers every write, so that a test can tell how often and with what the settings were stored.
+class RecordingStorage final : public DovrelCore::KeyValueStorage {
+public:
+    std::optional<QByteArray> data(const QString &key) const override { return inner.data(key); }
+    void set(const std::optional<QByteArray> &value, const QString &key) override
+    {
+        writes.append({key, value.value_or(QByteArray())});
+        inner.set(value, key);
+    }
+
+    QList<DovrelCore::Settings> settingsWrites() const
+    {
+        QList<DovrelCore::Settings> found;
+        for (const auto &[key, value] : writes)
+            if (key == DovrelCore::DovrelStore::settingsKey)
+                found.append(DovrelCore::Settings::fromJson(nlohmann::ordered_json::parse(value.toStdString())).value());
+        return found;
+    }
+
+    QList<std::pair<QString, QByteArray>> writes;
+
+private:
+    DovrelCore::MemoryStorage inner;
+};
+
+// Holds the coroutines that await it until it opens; they then go on from the event loop.
+class Gate {
+public:
+    struct Passage {
+        Gate *gate;
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiter) { gate->waiters.append(waiter); }
+        void await_resume() const noexcept {}
+    };
+
+    Passage wait() { return {this}; }
+
+    void open()
+    {
+        for (std::coroutine_handle<> waiter : std::exchange(waiters, {}))
+            QTimer::singleShot(0, [waiter] { waiter.resume(); });
+    }
+
+private:
+    QList<std::coroutine_handle<>> waiters;
+};
+
+// Answers station searches from a list and trip requests with no trips; holds either while asked
+// to, until openGate().
+class FakeProvider final : public DovrelCore::TransportProvider {
+public:
+    using TransportProvider::trips;
+
+    QCoro::Task<QList<DovrelCore::Station>> stations(QString matching) override
+    {
+        stationQueries.append(matching);
+        if (holdStations)
+            co_await held();
+        QList<DovrelCore::Station> answer = stationsAnswer;
+        co_return answer;
+    }
+
+    QCoro::Task<QList<DovrelCore::Trip>> trips(QString from, QString, QDateTime, int) override
+    {
+        tripOrigins.append(from);
+        if (holdTrips)
+            co_await held();
+        if (tripsFailure)
+            throw *tripsFailure;
+        co_return QList<DovrelCore::Trip> {};
+    }
+
+    QList<DovrelCore::Station> stationsAnswer;
+    bool holdStations = false;
+    QCoro::Task<void> held()
+    {
+        ++waiting;
+        co_await gate.wait();
+        --waiting;
+    }
+
+    Gate gate;
+    int waiting = 0;
+    void openGate() { gate.open(); }
+    QStringList stationQueries;
+    bool holdTrips = false;
+    std::optional<DovrelCore::TransportError> tripsFailure;
+    QStringList tripOrigins;
+};
+
+// The machine's location services as a fake location manager sees them.
+struct LocationServices {
+    int status = Dovrel::AuthorizationStatus::notDetermined;
+    bool enabled = true;
+};
+
+class FakeLocationManager final : public Dovrel::LocationManager {
+public:
+    explicit FakeLocationManager(std::shared_ptr<LocationServices> services)
+        : services(std::move(services))
+    {
+    }
+
+    int authorizationStatus() const override { return services->status; }
+    void requestWhenInUseAuthorization() override {}
+    bool locationServicesEnabled() const override { return services->enabled; }
+    void startMonitoringSignificantLocationChanges() override {}
+    void stopMonitoringSignificantLocationChanges() override {}
+    std::optional<QGeoPositionInfo> location() const override { return std::nullopt; }
+
+private:
+    std::shared_ptr<LocationServices> services;
+};
+
+struct RigOptions {
+    std::optional<DovrelCore::LocationPermission> permissionOverride;
+    std::optional<QString> loginItemStatus;
+    bool loginItemRefuses = false;
+    // Location use then goes through monitors over these services instead of a fixed position.
+    std::shared_ptr<LocationServices> locationServices;
+};
+
+struct Rig {
+    explicit Rig(RigOptions options = {})
+    {
+        reporter = std::make_shared<DovrelCore::TelemetryReporter>(sink, clock, true);
+        auto loginItem = std::make_shared<AshvarneLoginItem::LoginItem>(
+            std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(options.loginItemStatus, options.loginItemRefuses), u"Dovrel"_s);
+        model = std::make_unique<Dovrel::AppModel>(store, provider, clock, false, true, reporter,
+            options.locationServices ? nullptr : std::make_shared<DovrelCore::FixedLocationProvider>(std::nullopt),
+            false, options.permissionOverride,
+            Dovrel::AppModel::ProviderFactory(), loginItem,
+            Dovrel::AppModel::Timing {std::chrono::milliseconds(60'000), std::chrono::milliseconds(10)});
+        if (const auto services = options.locationServices)
+            model->setLocationMonitorFactory([services] {
+                return std::make_shared<Dovrel::LocationMonitor>(std::make_unique<FakeLocationManager>(services));
+            });
+    }
+
+    DovrelCore::Connection save(const QString &origin, const QString &destination)
+    {
+        const DovrelCore::Connection connection {QUuid::createUuid(),
+            DovrelCore::Station(u"ch:1:sloid:"_s + origin, origin), DovrelCore::Station(u"ch:1:sloid:"_s + destination, destination)};
+        store->add(connection);
+        return connection;
+    }
+
+    void start() { TestSupport::runTask(model->start()); }
+
+    void apply(const std::function<void(DovrelCore::Settings &)> &change)
+    {
+        DovrelCore::Settings settings = model->settings();
+        change(settings);
+        TestSupport::runTask(model->applySettings(settings));
+    }
+
+    std::shared_ptr<RecordingStorage> storage = std::make_shared<RecordingStorage>();
+    std::shared_ptr<DovrelCore::DovrelStore> store = std::make_shared<DovrelCore::DovrelStore>(storage, u"en"_s);
+    std::shared_ptr<FakeProvider> provider = std::make_shared<FakeProvider>();
+    std::shared_ptr<DovrelCore::FixedClock> clock
+        = std::make_shared<DovrelCore::FixedClock>(Dovrel::AppModel::defaultTestNow());
+    std::shared_ptr<DovrelCore::RecordingSink> sink = std::make_shared<DovrelCore::RecordingSink>();
+    std::shared_ptr<DovrelCore::TelemetryReporter> reporter;
+    std::unique_ptr<Dovrel::AppModel> model;
+};
+
+// Clicks the box itself: a check box takes clicks on its box and its label only.
+inline void clickToggle(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+}
+
+// Catches every link a view opens, for as long as it lives.
+struct OpenedLinks {
+    OpenedLinks()
+    {
+        Dovrel::LinkOpener::setHandler([this](const QUrl &url) { urls.append(url); });
+    }
+    ~OpenedLinks() { Dovrel::LinkOpener::setHandler({}); }
+
+    QList<QUrl> urls;
+};
+
+} // namespace ViewTestRig

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "DovrelCore/MenuBarTitle.h"
+
+#include <QDBusConnection>
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QDBusServiceWatcher;
+class QSystemTrayIcon;
+
+namespace Dovrel {
+
+class StatusNotifierItem;
+
+// The application's item in the panel's tray. It is published as a status notifier item on
+// the given bus whenever a status notifier watcher is there, so that hosts can show the title
+// as text beside the icon; otherwise it is a plain system tray icon with the same icon and
+// tool tip.
+class TrayItem : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TrayItem(const QDBusConnection &bus, QObject *parent = nullptr);
+    ~TrayItem() override;
+
+    void setTitle(const DovrelCore::MenuBarTitle &title);
+    const DovrelCore::MenuBarTitle &title() const { return m_title; }
+
+    QString serviceName() const { return m_serviceName; }
+    bool isPublishedOnBus() const { return m_published; }
+    QIcon icon() const { return m_icon; }
+    QString toolTip() const { return m_toolTip; }
+
+signals:
+    // A click asked for the panel; position is the item's place on the screen as far as known.
+    void activated(QPoint position);
+    void publishedOnBusChanged(bool published);
+
+private:
+    void update();
+    void registerWithWatcher();
+    void setPublished(bool published);
+    void showFallback();
+    void hideFallback();
+
+    QDBusConnection m_bus;
+    QString m_serviceName;
+    DovrelCore::MenuBarTitle m_title;
+    QIcon m_icon;
+    QString m_toolTip;
+    bool m_published = false;
+    QObject *m_busObject = nullptr;
+    StatusNotifierItem *m_adaptor = nullptr;
+    QDBusServiceWatcher *m_watcher = nullptr;
+    QSystemTrayIcon *m_fallback = nullptr;
+};
+
+} // namespace Dovrel
