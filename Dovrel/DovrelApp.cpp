@@ -1,7 +1,11 @@
 #include "Dovrel/DovrelApp.h"
 
+#include "Dovrel/AddConnectionView.h"
 #include "Dovrel/AppModel.h"
+#include "Dovrel/FirstRunWindow.h"
+#include "Dovrel/MenuView.h"
 #include "Dovrel/PanelWindow.h"
+#include "Dovrel/SettingsView.h"
 #include "Dovrel/TrayItem.h"
 #include "Dovrel/WindowScenes.h"
 
@@ -11,6 +15,30 @@
 #include <QWidget>
 
 namespace Dovrel {
+
+DovrelApp::Scenes DovrelApp::standardScenes()
+{
+    Scenes scenes;
+    scenes.panel = [](DovrelApp &app) {
+        return new MenuView(app.model(), [&app](const QString &identifier) {
+            app.closePanel();
+            app.openWindow(identifier);
+        });
+    };
+    scenes.addConnection = [](DovrelApp &app) {
+        return new AddConnectionView(app.model(), [&app](const QString &identifier) { app.closeWindow(identifier); });
+    };
+    scenes.settings = [](DovrelApp &app) {
+        return new SettingsView(app.model(), [&app](const QString &identifier) { app.closeWindow(identifier); });
+    };
+    scenes.presentFirstRunNotice = [](DovrelApp &app) { presentFirstRunNotice(app.model()); };
+    return scenes;
+}
+
+DovrelApp::DovrelApp()
+    : DovrelApp(AppModel::makeAppModel(), QDBusConnection::sessionBus(), standardScenes())
+{
+}
 
 DovrelApp::DovrelApp(std::unique_ptr<AppModel> model, const QDBusConnection &bus, Scenes scenes, QObject *parent)
     : QObject(parent)

@@ -38,6 +38,11 @@ public:
         std::function<void(DovrelApp &app)> presentFirstRunNotice;
     };
 
+    // The panel, windows and first-run notice over the model.
+    static Scenes standardScenes();
+
+    // The model for this launch, on the session bus, with the standard scenes.
+    DovrelApp();
     // Starts the start-up task at once: the model's start, the first-run notice, the refresh loop.
     DovrelApp(std::unique_ptr<AppModel> model, const QDBusConnection &bus, Scenes scenes, QObject *parent = nullptr);
     ~DovrelApp() override;

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLayout>
 #include <QScreen>
 
 namespace Dovrel {
@@ -55,8 +54,6 @@ QWidget *WindowScenes::create(const QString &identifier, Scene &scene)
     window->setObjectName(identifier);
     window->setWindowTitle(scene.title);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (window->layout())
-        window->layout()->setSizeConstraint(QLayout::SetFixedSize);
     window->installEventFilter(this);
     scene.window = window;
 

@@ -14,7 +14,7 @@ namespace Dovrel {
 
 // The application's windows, known by identifier (their objectName). A window is made when it is
 // opened and destroyed when it is closed, so each opening starts afresh; it is centred on the
-// screen the first time and comes back where it was left after that. Its size follows its content.
+// screen the first time and comes back where it was left after that. It opens at its content's size.
 class WindowScenes : public QObject {
     Q_OBJECT
 

@@ -1,7 +1,11 @@
 #include "Dovrel/DovrelApp.h"
 
+#include "Dovrel/AddConnectionView.h"
 #include "Dovrel/AppModel.h"
+#include "Dovrel/FirstRunWindow.h"
+#include "Dovrel/MenuView.h"
 #include "Dovrel/PanelWindow.h"
+#include "Dovrel/SettingsView.h"
 #include "Dovrel/TrayItem.h"
 
 #include "AshvarneLoginItem/ScriptedLoginItem.h"
@@ -11,6 +15,7 @@
 #include "DovrelCore/Transport/FixtureProvider.h"
 #include "TestSupport/TaskOutcome.h"
 
+#include <QAbstractButton>
 #include <QCoroSignal>
 #include <QGuiApplication>
 #include <QLabel>
@@ -120,6 +125,7 @@ private slots:
     void trayClickOpensThePanel();
     void windowsAreOpenedAndClosedByIdentifier_data();
     void windowsAreOpenedAndClosedByIdentifier();
+    void standardScenesJoinThePanelToTheWindows();
 };
 
 void DovrelAppTests::startsUpInOrderAndFeedsTheTrayItem()
@@ -201,6 +207,47 @@ void DovrelAppTests::windowsAreOpenedAndClosedByIdentifier()
 
     rig.app->closeWindow(identifier);
     QTRY_VERIFY(window.isNull());
+}
+
+void DovrelAppTests::standardScenesJoinThePanelToTheWindows()
+{
+    QProcessEnvironment environment;
+    environment.insert(u"DOVREL_FIRST_RUN"_s, u"1"_s);
+    const AppModel::Launch launch{{u"dovrel"_s, u"-DovrelUITestMode"_s}, environment, {u"en-CH"_s}};
+    DovrelApp app(AppModel::makeAppModel(launch), QDBusConnection(u"no-bus"_s), DovrelApp::standardScenes());
+    QTRY_VERIFY(app.model().isRefreshLoopRunning());
+    QVERIFY(Dovrel::firstRunNotice());
+    Dovrel::closeFirstRunNotice();
+
+    app.showPanel(QPoint(300, 5));
+    auto *menu = qobject_cast<Dovrel::MenuView *>(app.panel().content());
+    QVERIFY(menu);
+    QCOMPARE(menu->width(), Dovrel::MenuView::panelWidth);
+
+    // Opening a window from the panel closes the panel.
+    auto *add = app.panel().findChild<QAbstractButton *>(u"add-connection"_s);
+    QVERIFY(add);
+    add->click();
+    QVERIFY(!app.panel().isVisible());
+    QPointer<QWidget> addConnection = app.window(u"add-connection"_s);
+    QVERIFY(qobject_cast<Dovrel::AddConnectionView *>(addConnection));
+
+    app.showPanel(QPoint(300, 5));
+    auto *settingsButton = app.panel().findChild<QAbstractButton *>(u"open-settings"_s);
+    QVERIFY(settingsButton);
+    settingsButton->click();
+    QTRY_VERIFY(app.window(u"settings"_s));
+    QPointer<QWidget> settings = app.window(u"settings"_s);
+    QVERIFY(qobject_cast<Dovrel::SettingsView *>(settings));
+    QCOMPARE(settings->windowTitle(), u"Dovrel Settings"_s);
+
+    // The windows close themselves through their identifiers.
+    QTest::keyClick(settings, Qt::Key_Return);
+    QTRY_VERIFY(settings.isNull());
+    QVERIFY(app.window(u"add-connection"_s));
+    QTest::keyClick(addConnection, Qt::Key_Escape);
+    QTRY_VERIFY(addConnection.isNull());
+    QVERIFY(!app.window(u"add-connection"_s));
 }
 
 QTEST_MAIN(DovrelAppTests)
