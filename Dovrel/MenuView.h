@@ -4,7 +4,6 @@
 
 #include "DovrelCore/ConnectionRow.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;

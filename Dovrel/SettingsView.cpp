@@ -212,7 +212,8 @@ void SettingsView::build()
         edit([percent](Settings &edited) { edited.transferPenaltyPercent = percent; });
     });
     const auto bindToggle = [this](QCheckBox *box, bool Settings::*field) {
-        connect(box, &QCheckBox::toggled, this, [this, field](bool on) { edit([&](Settings &edited) { edited.*field = on; }); });
+        connect(box, &QCheckBox::toggled, this,
+            [this, field](bool on) { edit([field, on](Settings &edited) { edited.*field = on; }); });
     };
     bindToggle(locationToggle, &Settings::locationOptIn);
     bindToggle(trackToggle, &Settings::showTrackInMenuBar);

@@ -187,10 +187,26 @@ private slots:
         QVERIFY(window.dismissed.isEmpty());
     }
 
+    void storeRefusalStaysUntilTheNextPick_data()
+    {
+        QTest::addColumn<int>("othersSaved");
+        QTest::addColumn<bool>("pairSaved");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("already saved") << 0 << true << Strings::duplicate(u"de"_s);
+        QTest::newRow("ten saved") << 10 << false << Strings::limitReached(10, u"de"_s);
+    }
+
     void storeRefusalStaysUntilTheNextPick()
     {
+        QFETCH(int, othersSaved);
+        QFETCH(bool, pairSaved);
+        QFETCH(QString, refusal);
         Rig rig;
-        rig.store->add({QUuid::createUuid(), zurich, bern});
+        for (int index = 0; index < othersSaved; ++index)
+            rig.save(u"A%1"_s.arg(index), u"B%1"_s.arg(index));
+        if (pairSaved)
+            rig.store->add({QUuid::createUuid(), zurich, bern});
+        const QList<Connection> saved = rig.store->connections();
         rig.start();
         rig.apply([](Settings &settings) { settings.language = u"de"_s; });
         Window window(rig);
@@ -200,9 +216,9 @@ private slots:
         QTest::mouseClick(window.save(), Qt::LeftButton);
 
         QTRY_VERIFY_WITH_TIMEOUT(window.error()->isVisible(), bound);
-        QCOMPARE(window.error()->text(), Strings::duplicate(u"de"_s));
+        QCOMPARE(window.error()->text(), refusal);
         QVERIFY(window.save()->isEnabled());
-        QCOMPARE(rig.store->connections().size(), 1);
+        QCOMPARE(rig.store->connections(), saved);
         QVERIFY(window.dismissed.isEmpty());
 
         window.pickResult(rig, u"field-destination"_s, u"Th"_s, {thun}, 0);
@@ -226,6 +242,27 @@ private slots:
         QCOMPARE(rig.model->connections()[0].destination, bern);
         QCOMPARE(rig.provider->tripOrigins, QStringList {zurich.id});
         QVERIFY(rig.model->searchResults().isEmpty());
+    }
+
+    void closingClearsTheSearchAndReopeningStartsAfresh()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        rig.provider->stationsAnswer = {bern};
+        window.type(u"field-destination"_s, u"Be"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model->searchResults().size(), 1, bound);
+
+        window.view.close();
+        QVERIFY(rig.model->searchResults().isEmpty());
+        QVERIFY(!rig.model->isSearching());
+
+        window.view.show();
+        QCOMPARE(window.field(u"field-origin"_s)->text(), QString());
+        QCOMPARE(window.field(u"field-destination"_s)->text(), QString());
+        QCOMPARE(window.marks(), (QStringList {u"circle.dashed"_s, u"circle.dashed"_s}));
+        QVERIFY(window.shows(u"Departure stations"_s));
     }
 
     void escapeCancels()

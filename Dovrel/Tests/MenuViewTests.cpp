@@ -8,7 +8,10 @@
 #include "DovrelCore/Signal.h"
 #include "DovrelCore/Strings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -144,6 +147,29 @@ private slots:
         QCOMPARE(buttons[2]->title(), u"Quit Dovrel"_s);
         QCOMPARE(buttons[2]->objectName(), QString());
         QVERIFY(!view.findChild<QWidget *>(u"check-for-updates"_s));
+    }
+
+    void updateActionShowsOnceUpdatesAreConfigured()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(u"dovrel"_s));
+        QFile info(home.filePath(u"dovrel/Info.conf"_s));
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        info.write("[General]\nUpdatePublicKey=c2lnbmluZy1rZXk=\n");
+        info.close();
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        auto model = testWiring();
+        MenuView view(*model, {});
+        qputenv("XDG_CONFIG_HOME", previous);
+
+        QCOMPARE(actions(view).size(), 4);
+        auto *updates = view.findChild<MenuButton *>(u"check-for-updates"_s);
+        QVERIFY(updates);
+        QCOMPARE(updates->title(), u"Check for updates…"_s);
+        QCOMPARE(updates->systemImage(), u"arrow.down.circle"_s);
+        // The test wiring has no update wrapper: the action then does nothing.
+        QTest::mouseClick(updates, Qt::LeftButton);
     }
 
     void actionsOpenTheirWindows()
