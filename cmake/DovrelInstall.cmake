@@ -12,3 +12,9 @@ install(CODE "
 ")
 install(FILES packaging/dovrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/dovrel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+if(DOVREL_BUILD_TESTS)
+  add_test(NAME InstallLayout
+           COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-install ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR})
+  set_tests_properties(InstallLayout PROPERTIES TIMEOUT 60)
+endif()
