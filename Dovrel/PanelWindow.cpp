@@ -56,6 +56,12 @@ QPoint PanelWindow::placement(QSize size, QPoint anchor, const QRect &available)
     return {left, top};
 }
 
+QPoint PanelWindow::anchorBeside(const QRect &icon, const QRect &screen)
+{
+    const bool inUpperHalf = icon.center().y() < screen.center().y();
+    return {icon.center().x(), inUpperHalf ? icon.bottom() + 1 : icon.top() - 1};
+}
+
 bool PanelWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate && isVisible())

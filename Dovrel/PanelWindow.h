@@ -27,6 +27,10 @@ public:
     // anchor in the upper half of the screen and above one in the lower half, always inside available.
     static QPoint placement(QSize size, QPoint anchor, const QRect &available);
 
+    // The anchor for a tray icon whose place is known: the middle of its edge that faces the
+    // middle of the screen, so the panel opens next to the icon instead of over it.
+    static QPoint anchorBeside(const QRect &icon, const QRect &screen);
+
 signals:
     // Emitted on every showing of the panel.
     void shown();

@@ -1,6 +1,7 @@
 #include "Dovrel/TrayItem.h"
 
 #include "Dovrel/MenuBarLabel.h"
+#include "Dovrel/PanelWindow.h"
 #include "Dovrel/StatusNotifierItem.h"
 #include "Dovrel/TramSymbol.h"
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QSystemTrayIcon>
 
 using namespace Qt::StringLiterals;
@@ -149,6 +151,15 @@ void TrayItem::setPublished(bool published)
     emit publishedOnBusChanged(published);
 }
 
+QPoint TrayItem::fallbackAnchor() const
+{
+    const QRect place = m_fallback->geometry();
+    const QScreen *screen = QGuiApplication::screenAt(place.center());
+    if (!place.isValid() || !screen)
+        return QCursor::pos();
+    return PanelWindow::anchorBeside(place, screen->geometry());
+}
+
 void TrayItem::showFallback()
 {
     if (!m_fallback) {
@@ -157,8 +168,7 @@ void TrayItem::showFallback()
         connect(m_fallback, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason != QSystemTrayIcon::Trigger)
                 return;
-            const QRect place = m_fallback->geometry();
-            emit activated(place.isValid() ? place.center() : QCursor::pos());
+            emit activated(fallbackAnchor());
         });
     }
     m_fallback->show();

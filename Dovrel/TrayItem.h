@@ -44,6 +44,7 @@ private:
     void registerWithWatcher();
     void setPublished(bool published);
     void showFallback();
+    QPoint fallbackAnchor() const;
     void hideFallback();
 
     QDBusConnection m_bus;

@@ -12,6 +12,8 @@ class PanelWindowTests : public QObject {
 private slots:
     void placesThePanelBesideTheItem_data();
     void placesThePanelBesideTheItem();
+    void anchorsAtTheIconsEdgeFacingTheScreen_data();
+    void anchorsAtTheIconsEdgeFacingTheScreen();
     void announcesEveryShowing();
     void closesWhenItLosesFocus();
     void replacesItsContent();
@@ -46,6 +48,27 @@ void PanelWindowTests::placesThePanelBesideTheItem()
     QFETCH(QPoint, expected);
 
     QCOMPARE(PanelWindow::placement(QSize(330, 400), anchor, available), expected);
+}
+
+void PanelWindowTests::anchorsAtTheIconsEdgeFacingTheScreen_data()
+{
+    QTest::addColumn<QRect>("icon");
+    QTest::addColumn<QPoint>("expected");
+
+    QTest::newRow("top bar") << QRect(QPoint(1000, 0), QSize(24, 24)) << QPoint(1011, 24);
+    QTest::newRow("bottom bar") << QRect(QPoint(1000, 1056), QSize(24, 24)) << QPoint(1011, 1055);
+}
+
+void PanelWindowTests::anchorsAtTheIconsEdgeFacingTheScreen()
+{
+    QFETCH(QRect, icon);
+    QFETCH(QPoint, expected);
+
+    const QRect screen(QPoint(0, 0), QSize(1920, 1080));
+    const QPoint anchor = PanelWindow::anchorBeside(icon, screen);
+    QCOMPARE(anchor, expected);
+    const QRect panel(PanelWindow::placement(QSize(330, 400), anchor, screen), QSize(330, 400));
+    QVERIFY(!panel.intersects(icon));
 }
 
 void PanelWindowTests::announcesEveryShowing()
