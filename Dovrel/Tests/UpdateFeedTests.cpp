@@ -1,36 +1,12 @@
 #include "Dovrel/UpdateFeed.h"
 #include "Dovrel/UpdateSignature.h"
+#include "TestSigningKey.h"
 
 #include <QtTest>
 
 #include <sodium.h>
 
 using namespace Dovrel;
-
-namespace {
-
-struct KeyPair {
-    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, '\0');
-    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, '\0');
-
-    KeyPair()
-    {
-        crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey.data()),
-                            reinterpret_cast<unsigned char *>(secretKey.data()));
-    }
-
-    QByteArray signatureBase64(const QByteArray &message) const
-    {
-        QByteArray signature(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char *>(message.constData()),
-                             static_cast<unsigned long long>(message.size()),
-                             reinterpret_cast<const unsigned char *>(secretKey.constData()));
-        return signature.toBase64();
-    }
-};
-
-} // namespace
 
 class UpdateFeedTests : public QObject {
     Q_OBJECT
@@ -109,8 +85,8 @@ private slots:
 
     void signatures()
     {
-        const KeyPair keys;
-        const KeyPair otherKeys;
+        const TestSigningKey keys;
+        const TestSigningKey otherKeys;
         const QByteArray feed("{\"version\":\"1.4.0\"}");
         const auto signature = keys.signatureBase64(feed);
 
@@ -126,7 +102,7 @@ private slots:
 
     void publicKeys()
     {
-        const KeyPair keys;
+        const TestSigningKey keys;
         QCOMPARE(UpdateSignature::publicKey(QString::fromLatin1(keys.publicKey.toBase64())), keys.publicKey);
         QCOMPARE(UpdateSignature::publicKey(QString::fromLatin1(keys.publicKey.left(31).toBase64())), std::nullopt);
         QCOMPARE(UpdateSignature::publicKey(QStringLiteral("not a key")), std::nullopt);

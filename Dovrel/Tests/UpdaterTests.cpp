@@ -1,6 +1,7 @@
 #include "Dovrel/Updater.h"
 
 #include "DovrelCore/Dovrel.h"
+#include "TestSigningKey.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,6 +17,12 @@ using namespace Dovrel;
 
 namespace {
 
+// A signature file as a signing tool writes it: the base64 signature and a line break.
+QByteArray signatureFile(const TestSigningKey &key, const QByteArray &feed)
+{
+    return key.signatureBase64(feed) + "\n";
+}
+
 const QByteArray newerFeed = "{\"version\":\"99.0\",\"releaseNotesURL\":\"https://example.org/notes?a=1&b=2\"}";
 
 QByteArray feedAnnouncing(const QString &version)
@@ -23,28 +30,6 @@ QByteArray feedAnnouncing(const QString &version)
     return "{\"version\":\"" + version.toUtf8() + "\",\"releaseNotesURL\":\"https://example.org/notes\"}";
 }
 
-struct KeyPair {
-    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, '\0');
-    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, '\0');
-
-    KeyPair()
-    {
-        crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey.data()),
-                            reinterpret_cast<unsigned char *>(secretKey.data()));
-    }
-
-    QString publicKeyText() const { return QString::fromLatin1(publicKey.toBase64()); }
-
-    QByteArray sign(const QByteArray &message) const
-    {
-        QByteArray signature(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char *>(message.constData()),
-                             static_cast<unsigned long long>(message.size()),
-                             reinterpret_cast<const unsigned char *>(secretKey.constData()));
-        return signature.toBase64() + "\n";
-    }
-};
 
 // A small HTTP/1.1 server on the loopback interface, answering GET requests from a table of paths.
 class FeedServer : public QObject {
@@ -124,7 +109,7 @@ QString writeInfo(const QTemporaryDir &folder, const QByteArray &contents)
 }
 
 struct Fixture {
-    KeyPair keys;
+    TestSigningKey keys;
     FeedServer server;
     QTemporaryDir folder;
     QList<UpdateNotice> shown;
@@ -252,15 +237,15 @@ private slots:
         QFETCH(bool, serverUp);
         QFETCH(QString, outcome);
         Fixture fixture;
-        const KeyPair otherKeys;
+        const TestSigningKey otherKeys;
         if (!feed.isEmpty())
             fixture.server.files.insert("/feed.json", feed);
         if (signature == u"good")
-            fixture.server.files.insert("/feed.json.sig", fixture.keys.sign(feed));
+            fixture.server.files.insert("/feed.json.sig", signatureFile(fixture.keys, feed));
         else if (signature == u"of other bytes")
-            fixture.server.files.insert("/feed.json.sig", fixture.keys.sign(feedAnnouncing(QStringLiteral("98.0"))));
+            fixture.server.files.insert("/feed.json.sig", signatureFile(fixture.keys, feedAnnouncing(QStringLiteral("98.0"))));
         else if (signature == u"by another key")
-            fixture.server.files.insert("/feed.json.sig", otherKeys.sign(feed));
+            fixture.server.files.insert("/feed.json.sig", signatureFile(otherKeys, feed));
         else if (signature == u"garbage")
             fixture.server.files.insert("/feed.json.sig", "not a signature");
         if (!serverUp)
@@ -301,7 +286,7 @@ private slots:
         QFETCH(QString, key);
         const bool urlGiven = !feedURL.isEmpty() || key.isEmpty();
         Fixture fixture(urlGiven ? std::optional(feedURL) : std::nullopt, key.isEmpty() ? std::nullopt : std::optional(key));
-        fixture.serve(newerFeed, fixture.keys.sign(newerFeed));
+        fixture.serve(newerFeed, signatureFile(fixture.keys, newerFeed));
 
         QVERIFY(fixture.check(true));
 
@@ -313,7 +298,7 @@ private slots:
     void automaticChecksSwitchedOffBeforeTheirTimeDoNotRun()
     {
         Fixture fixture;
-        fixture.serve(newerFeed, fixture.keys.sign(newerFeed));
+        fixture.serve(newerFeed, signatureFile(fixture.keys, newerFeed));
         fixture.checker->setAutomaticallyChecksForUpdates(true);
         fixture.checker->setAutomaticallyChecksForUpdates(false);
         QVERIFY(!fixture.checker->automaticallyChecksForUpdates());
@@ -325,7 +310,7 @@ private slots:
     {
         Fixture fixture;
         const auto feed = feedAnnouncing(DovrelCore::Dovrel::version);
-        fixture.serve(feed, fixture.keys.sign(feed));
+        fixture.serve(feed, signatureFile(fixture.keys, feed));
         fixture.server.holdAnswers = true;
         QSignalSpy finished(fixture.checker.get(), &UpdateChecker::checkFinished);
         fixture.checker->setAutomaticallyChecksForUpdates(true);
@@ -342,7 +327,7 @@ private slots:
     void aCheckerGoneDuringACheckShowsNothing()
     {
         Fixture fixture;
-        fixture.serve(newerFeed, fixture.keys.sign(newerFeed));
+        fixture.serve(newerFeed, signatureFile(fixture.keys, newerFeed));
         fixture.server.holdAnswers = true;
         fixture.checker->checkForUpdates();
         QTRY_COMPARE(fixture.server.requested.size(), 1);
