@@ -134,6 +134,8 @@ void FirstRunWindow::updateFromModel()
     }
     privacyLink->setText(Strings::privacy(language));
     termsLink->setText(Strings::terms(language));
+    // The window is not resizable; its height follows the texts, which differ by language.
+    setFixedHeight(heightForWidth(windowWidth));
 }
 
 void FirstRunWindow::flip()

@@ -33,14 +33,12 @@ QCoro::Task<void> pinAndRefresh(QPointer<AppModel> model, QUuid connectionID)
     }
 }
 
-QCoro::Task<void> recordSettingsOpenedThenOpen(QPointer<AppModel> model, QPointer<MenuView> view)
+QCoro::Task<void> recordSettingsOpened(QPointer<AppModel> model)
 {
     try {
         co_await model->telemetry().record(DovrelCore::Signal::settingsOpened());
     } catch (...) {
     }
-    if (view)
-        view->open(u"settings"_s);
 }
 
 QLabel *paddedText(const QString &text, const QString &identifier)
@@ -154,7 +152,8 @@ void MenuView::activate(const DovrelCore::ConnectionRow &row)
 
 void MenuView::openSettings()
 {
-    recordSettingsOpenedThenOpen(&model, this);
+    recordSettingsOpened(&model);
+    open(u"settings"_s);
 }
 
 void MenuView::open(const QString &identifier)

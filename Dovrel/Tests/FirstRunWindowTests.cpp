@@ -57,6 +57,9 @@ private slots:
         QCOMPARE(window->width(), FirstRunWindow::windowWidth);
         QVERIFY(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        for (QLabel *label : window->findChildren<QLabel *>())
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
         QCOMPARE(window->findChild<QLabel *>(u"first-run-title"_s)->text(), u"Before you start"_s);
         QVERIFY(window->findChild<QCheckBox *>(u"first-run-telemetry"_s)->isChecked());
         QVERIFY(window->findChild<QCheckBox *>(u"first-run-updates"_s)->isChecked());

@@ -53,6 +53,21 @@ QLabel *labelWithText(QWidget *widget, const QString &text)
     return nullptr;
 }
 
+// While asked to, holds every signal until its gate opens.
+class HeldSink final : public TelemetrySink {
+public:
+    QCoro::Task<void> send(Signal signal) override
+    {
+        if (hold)
+            co_await gate.wait();
+        sent.append(signal);
+    }
+
+    bool hold = false;
+    Gate gate;
+    QList<Signal> sent;
+};
+
 } // namespace
 
 class MenuViewTests : public QObject {
@@ -187,6 +202,25 @@ private slots:
         QTest::mouseClick(view.findChild<MenuButton *>(u"open-settings"_s), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(opened, (QStringList {u"add-connection"_s, u"settings"_s}), bound);
         QCOMPARE(rig.sink->recordedSignals(), QList<Signal> {Signal::settingsOpened()});
+    }
+
+    void settingsOpensWithoutWaitingForItsSignal()
+    {
+        const auto heldSink = std::make_shared<HeldSink>();
+        RigOptions options;
+        options.telemetrySink = heldSink;
+        Rig rig(options);
+        rig.start();
+        heldSink->sent.clear();
+        heldSink->hold = true;
+        QStringList opened;
+        MenuView view(*rig.model, [&opened](const QString &identifier) { opened.append(identifier); });
+
+        QTest::mouseClick(view.findChild<MenuButton *>(u"open-settings"_s), Qt::LeftButton);
+        QCOMPARE(opened, QStringList {u"settings"_s});
+
+        heldSink->gate.open();
+        QTRY_COMPARE_WITH_TIMEOUT(heldSink->sent, QList<Signal> {Signal::settingsOpened()}, bound);
     }
 
     void rowClickPinsTheConnectionAndRefreshes()

@@ -162,12 +162,15 @@ struct RigOptions {
     bool loginItemRefuses = false;
     // Location use then goes through monitors over these services instead of a fixed position.
     std::shared_ptr<LocationServices> locationServices;
+    // Takes the usage counts in place of the recording sink.
+    std::shared_ptr<DovrelCore::TelemetrySink> telemetrySink;
 };
 
 struct Rig {
     explicit Rig(RigOptions options = {})
     {
-        reporter = std::make_shared<DovrelCore::TelemetryReporter>(sink, clock, true);
+        reporter = std::make_shared<DovrelCore::TelemetryReporter>(
+            options.telemetrySink ? options.telemetrySink : sink, clock, true);
         auto loginItem = std::make_shared<AshvarneLoginItem::LoginItem>(
             std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(options.loginItemStatus, options.loginItemRefuses), u"Dovrel"_s);
         model = std::make_unique<Dovrel::AppModel>(store, provider, clock, false, true, reporter,
