@@ -166,6 +166,8 @@ public:
     void configureUpdater();
     void configureLocation();
     void updateLocationPermission();
+    // The settings window sets the notice from the login item's current status when it opens.
+    void setLoginItemNotice(const std::optional<AshvarneLoginItem::LoginItemNotice> &value);
 
 signals:
     void menuChanged();
@@ -188,7 +190,6 @@ private:
     void setConnections(const QList<DovrelCore::Connection> &value);
     void setSettings(const DovrelCore::Settings &value);
     void setLastError(const std::optional<QString> &value);
-    void setLoginItemNotice(const std::optional<AshvarneLoginItem::LoginItemNotice> &value);
     void setSearchResults(const QList<DovrelCore::Station> &value);
     void setSearching(bool value);
     void setProvider(std::shared_ptr<DovrelCore::TransportProvider> value);

@@ -95,11 +95,7 @@ SettingsView::SettingsView(AppModel &appModel, WindowAction dismissWindowAction,
     connect(&model, &AppModel::settingsChanged, this, &SettingsView::modelSettingsChanged);
     connect(&model, &AppModel::connectionsChanged, this, &SettingsView::updateConnections);
     connect(&model, &AppModel::locationPermissionChanged, this, &SettingsView::updateLocationNotice);
-    connect(&model, &AppModel::loginItemNoticeChanged, this, [this] {
-        loginItemNotice = model.loginItemNotice();
-        updateLoginItemNotice();
-    });
-    loginItemNotice = model.loginItemNotice();
+    connect(&model, &AppModel::loginItemNoticeChanged, this, &SettingsView::updateLoginItemNotice);
     updateTexts();
     updateControls();
     updateConnections();
@@ -317,8 +313,8 @@ void SettingsView::keyPressEvent(QKeyEvent *event)
 void SettingsView::load()
 {
     model.updateLocationPermission();
-    loginItemNotice = AshvarneLoginItem::LoginItemReconciler::notice(model.settings().launchAtLogin,
-        model.loginItem().currentStatus());
+    model.setLoginItemNotice(AshvarneLoginItem::LoginItemReconciler::notice(model.settings().launchAtLogin,
+        model.loginItem().currentStatus()));
     updateLoginItemNotice();
     if (!loaded) {
         loaded = true;
@@ -469,6 +465,7 @@ void SettingsView::recheckPermission()
 void SettingsView::updateLoginItemNotice()
 {
     const QString &language = model.settings().language;
+    const auto &loginItemNotice = model.loginItemNotice();
     if (loginItemNotice)
         launchNotice->setText(*loginItemNotice == LoginItemNotice::willNotLaunch
                 ? Strings::launchAtLoginWillNotLaunch(language)

@@ -81,7 +81,6 @@ private:
     DovrelCore::Settings settings;
     bool loaded = false;
     int applicationsRunning = 0;
-    std::optional<AshvarneLoginItem::LoginItemNotice> loginItemNotice;
     QTimer permissionRecheck;
 
     QLabel *titleLabel = nullptr;

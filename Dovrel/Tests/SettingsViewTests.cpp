@@ -285,6 +285,21 @@ private slots:
             QCOMPARE(notice->text(), text);
     }
 
+    void openingTakesInTheRegistrationAsItIsNow()
+    {
+        RigOptions options;
+        options.loginItemStatus = u"enabled"_s;
+        options.loginItemRefuses = true;
+        Rig rig(options);
+        rig.start();
+        rig.model->setLoginItemNotice(std::nullopt);
+
+        Window window(rig);
+
+        QCOMPARE(rig.model->loginItemNotice(), std::optional(LoginItemNotice::launchesAnyway));
+        QVERIFY(window.find<QLabel>(u"launch-at-login-notice"_s)->isVisible());
+    }
+
     void connectionsListAndDelete()
     {
         Rig rig;
