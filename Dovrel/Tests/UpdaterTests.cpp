@@ -2,6 +2,7 @@
 
 #include "DovrelCore/Dovrel.h"
 #include "TestSigningKey.h"
+#include "TestSupport/TestFiles.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -102,9 +103,7 @@ private:
 QString writeInfo(const QTemporaryDir &folder, const QByteArray &contents)
 {
     const auto path = folder.filePath(QStringLiteral("Info.conf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(contents) != contents.size())
-        qFatal("cannot write the Info file");
+    TestSupport::writeFile(path, contents);
     return path;
 }
 
@@ -174,17 +173,11 @@ private slots:
     {
         QTemporaryDir home;
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("dovrel")));
         const auto path = home.filePath(QStringLiteral("dovrel/Info.conf"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("UpdatePublicKey=$(UPDATE_PUBLIC_KEY)\n");
-        file.close();
+        TestSupport::writeFile(path, "UpdatePublicKey=$(UPDATE_PUBLIC_KEY)\n");
         QVERIFY(!Updater::isConfigured());
 
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("UpdatePublicKey=AAAA\n");
-        file.close();
+        TestSupport::writeFile(path, "UpdatePublicKey=AAAA\n");
         QVERIFY(Updater::isConfigured());
         qunsetenv("XDG_CONFIG_HOME");
     }

@@ -1,4 +1,5 @@
 #include "Dovrel/WebLinks.h"
+#include "TestSupport/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,10 +34,7 @@ private slots:
         QFETCH(QString, openData);
         QTemporaryDir folder;
         const QString path = folder.filePath(u"Info.conf"_s);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(u"[General]\n"_s.toUtf8() + contents.toUtf8());
-        file.close();
+        TestSupport::writeFile(path, u"[General]\n"_s.toUtf8() + contents.toUtf8());
 
         const WebLinks links = WebLinks::fromInfo(DovrelCore::InfoDictionary({path}));
 
