@@ -12,10 +12,6 @@
 
 #include <utility>
 
-#ifndef DOVREL_ANALYTICS_ENDPOINT
-#define DOVREL_ANALYTICS_ENDPOINT "https://analytics.ashvarne.example/v1/signals"
-#endif
-
 namespace DovrelAnalytics {
 
 namespace {
