@@ -1,8 +1,8 @@
 #include "DovrelCore/Connection.h"
+#include "DovrelCore/UserPerceivedText.h"
 
 #include <QHash>
 #include <QTest>
-#include <QTextBoundaryFinder>
 
 using namespace DovrelCore;
 using Json = nlohmann::ordered_json;
@@ -16,15 +16,6 @@ Connection between(const QString &origin, const QString &destination)
 {
     return Connection { QUuid::createUuid(), Station(QStringLiteral("ch:1:sloid:1"), origin),
         Station(QStringLiteral("ch:1:sloid:2"), destination) };
-}
-
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }
 
 Json parsed(const char *text)
@@ -82,7 +73,7 @@ private slots:
         const QString result = between(origin, destination).shortName(maxLength);
         QCOMPARE(result, expected);
         if (result != between(origin, destination).name())
-            QVERIFY(graphemeCount(result) <= std::max(maxLength, 5));
+            QVERIFY(UserPerceivedText::length(result) <= std::max(maxLength, 5));
     }
 
     void nameJoinsStopNamesNotDisplayNames()
@@ -91,7 +82,7 @@ private slots:
             Station(QStringLiteral("a"), QStringLiteral("Zürich HB"), QStringLiteral("Zürich HB (ZH)")),
             Station(QStringLiteral("b"), QStringLiteral("Bern"), QStringLiteral("Bern (BE)")) };
         QCOMPARE(connection.name(), QStringLiteral("Zürich HB → Bern"));
-        QCOMPARE(graphemeCount(connection.name()), 16);
+        QCOMPARE(UserPerceivedText::length(connection.name()), 16);
     }
 
     void stationDefaultsAndCoordinate()

@@ -1,11 +1,11 @@
 #include "DovrelCore/Transport/FixtureProvider.h"
 
 #include "DovrelCore/Transport/OJPParser.h"
+#include "DovrelCore/UserPerceivedText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -14,15 +14,6 @@ using namespace Qt::StringLiterals;
 namespace DovrelCore {
 
 namespace {
-
-int userPerceivedLength(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 const QString &sourceTreeFixtures()
 {
@@ -83,7 +74,7 @@ QCoro::Task<QList<Station>> FixtureProvider::stations(QString matching)
     if (failureToThrow)
         throw *failureToThrow;
     const QString text = matching.trimmed();
-    if (userPerceivedLength(text) < 2)
+    if (UserPerceivedText::length(text) < 2)
         co_return QList<Station>{};
 
     QList<Station> found;
