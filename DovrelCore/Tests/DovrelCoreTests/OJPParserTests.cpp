@@ -359,6 +359,16 @@ private slots:
                                        << standardTrip;
         QTest::newRow("transfers with a sign") << tripResult(tripHead() + u"<Transfers>+3</Transfers>"_s + timedLeg())
                                                << QStringList{tripLine(u"3"_s)} + standardTimedLegLines();
+        QTest::newRow("transfers between blanks") << tripResult(tripHead() + u"<Transfers> -1\n</Transfers>"_s + timedLeg())
+                                                  << QStringList{tripLine(u"-1"_s)} + standardTimedLegLines();
+        QTest::newRow("transfers with a blank after the sign")
+            << tripResult(tripHead() + u"<Transfers>+ 3</Transfers>"_s + timedLeg()) << standardTrip;
+        QTest::newRow("transfers with a typographic minus")
+            << tripResult(tripHead() + u"<Transfers>\u22123</Transfers>"_s + timedLeg()) << standardTrip;
+        QTest::newRow("transfers in hexadecimal")
+            << tripResult(tripHead() + u"<Transfers>0x3</Transfers>"_s + timedLeg()) << standardTrip;
+        QTest::newRow("transfers as a sign alone")
+            << tripResult(tripHead() + u"<Transfers>-</Transfers>"_s + timedLeg()) << standardTrip;
         QTest::newRow("transfers as a decimal")
             << tripResult(tripHead() + u"<Transfers>1.0</Transfers>"_s + timedLeg()) << standardTrip;
         QTest::newRow("transfers beyond 64 bits")

@@ -51,33 +51,16 @@ std::optional<QDateTime> date(const XMLNode &node, std::initializer_list<QString
     return text ? InternetDateTime::parse(*text) : std::nullopt;
 }
 
+// An optional sign and ASCII digits within 64 bits. toLongLong would also pass blanks around the
+// number; the string rule has trimmed them already.
 std::optional<qint64> integer(const XMLNode &node, const QString &name)
 {
     const auto text = node.string({name});
     if (!text)
         return std::nullopt;
-    QStringView digits = *text;
-    const bool negative = digits.startsWith(u'-');
-    if (negative || digits.startsWith(u'+'))
-        digits = digits.sliced(1);
-    if (digits.isEmpty())
-        return std::nullopt;
-    // Collected as a negative number, whose range reaches the minimum of the type.
-    qint64 value = 0;
-    for (const QChar character : digits) {
-        if (character < u'0' || character > u'9')
-            return std::nullopt;
-        const int digit = character.unicode() - u'0';
-        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (!negative) {
-        if (value == std::numeric_limits<qint64>::min())
-            return std::nullopt;
-        value = -value;
-    }
-    return value;
+    bool ok = false;
+    const qint64 value = QStringView(*text).toLongLong(&ok, 10);
+    return ok ? std::optional(value) : std::nullopt;
 }
 
 std::optional<double> number(const XMLNode &node, std::initializer_list<QString> path)
