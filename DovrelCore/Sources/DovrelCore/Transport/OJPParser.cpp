@@ -25,10 +25,17 @@ struct TripState {
     bool unplanned = false;
 };
 
+// The geometry of the legs, which no step reads: in a real trip response most of its elements.
+const QSet<QString> &unreadElements()
+{
+    static const QSet<QString> names{u"LegTrack"_s, u"LinkProjection"_s};
+    return names;
+}
+
 XMLNodePtr parseDocument(const QByteArray &data)
 {
     try {
-        return XMLTree::parse(data);
+        return XMLTree::parse(data, unreadElements());
     } catch (const XMLTree::ParseError &error) {
         throw TransportError::malformedResponse(error.description());
     }
@@ -293,11 +300,15 @@ std::optional<Station> station(const XMLNode &result)
 
 QList<Trip> trips(const QByteArray &data)
 {
-    const auto root = parseDocument(data);
-    checkForErrors(*root);
-    const auto situationTexts = situations(*root);
+    return trips(*parseDocument(data));
+}
+
+QList<Trip> trips(const XMLNode &document)
+{
+    checkForErrors(document);
+    const auto situationTexts = situations(document);
     QList<Trip> result;
-    for (const auto &element : root->descendants(u"Trip"_s)) {
+    for (const auto &element : document.descendants(u"Trip"_s)) {
         if (auto read = trip(*element, situationTexts))
             result.append(*read);
     }
@@ -308,10 +319,14 @@ QList<Trip> trips(const QByteArray &data)
 
 QList<Station> stations(const QByteArray &data)
 {
-    const auto root = parseDocument(data);
-    checkForErrors(*root);
+    return stations(*parseDocument(data));
+}
+
+QList<Station> stations(const XMLNode &document)
+{
+    checkForErrors(document);
     QList<Station> result;
-    for (const auto &element : root->descendants(u"PlaceResult"_s)) {
+    for (const auto &element : document.descendants(u"PlaceResult"_s)) {
         if (auto read = station(*element))
             result.append(*read);
     }
