@@ -2,8 +2,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QList>
 #include <QRegularExpression>
+#include <QVersionNumber>
 
 namespace Dovrel {
 
@@ -11,19 +11,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-std::optional<QList<quint64>> versionComponents(const QString &version)
+// Digits and dots only, as QVersionNumber alone passes blanks and plus signs before a number; and
+// every number read, as it stops at one beyond its range.
+std::optional<QVersionNumber> versionNumber(const QString &version)
 {
     static const QRegularExpression form(u"^[0-9]+(\\.[0-9]+)*$"_s);
     if (!form.match(version).hasMatch())
         return std::nullopt;
-    QList<quint64> components;
-    for (const auto &part : version.split(u'.')) {
-        bool ok = false;
-        components.append(part.toULongLong(&ok));
-        if (!ok)
-            return std::nullopt;
-    }
-    return components;
+    qsizetype end = 0;
+    auto number = QVersionNumber::fromString(version, &end);
+    if (end != version.size())
+        return std::nullopt;
+    return number.normalized();
 }
 
 bool isReleaseNotesAddress(const QUrl &url)
@@ -41,7 +40,7 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray &json)
     const auto object = document.object();
     const auto version = object.value(u"version"_s);
     const auto releaseNotes = object.value(u"releaseNotesURL"_s);
-    if (!version.isString() || !releaseNotes.isString() || !versionComponents(version.toString()))
+    if (!version.isString() || !releaseNotes.isString() || !versionNumber(version.toString()))
         return std::nullopt;
     const QUrl releaseNotesURL(releaseNotes.toString(), QUrl::StrictMode);
     if (!isReleaseNotesAddress(releaseNotesURL))
@@ -51,18 +50,11 @@ std::optional<UpdateFeed> UpdateFeed::parse(const QByteArray &json)
 
 std::optional<std::strong_ordering> compareVersions(const QString &left, const QString &right)
 {
-    const auto leftComponents = versionComponents(left);
-    const auto rightComponents = versionComponents(right);
-    if (!leftComponents || !rightComponents)
+    const auto leftNumber = versionNumber(left);
+    const auto rightNumber = versionNumber(right);
+    if (!leftNumber || !rightNumber)
         return std::nullopt;
-    const auto length = std::max(leftComponents->size(), rightComponents->size());
-    for (qsizetype index = 0; index < length; ++index) {
-        const auto leftValue = leftComponents->value(index, 0);
-        const auto rightValue = rightComponents->value(index, 0);
-        if (leftValue != rightValue)
-            return leftValue <=> rightValue;
-    }
-    return std::strong_ordering::equal;
+    return QVersionNumber::compare(*leftNumber, *rightNumber) <=> 0;
 }
 
 } // namespace Dovrel

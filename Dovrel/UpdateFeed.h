@@ -24,7 +24,8 @@ struct UpdateFeed {
 };
 
 // Compares dotted numeric versions component by component, missing components counting as 0
-// ("1.10" after "1.9", "1.0" equal to "1"); none when either is not such a version.
+// ("1.10" after "1.9", "1.0" equal to "1"); none when either is not such a version or has a
+// component above 2147483647.
 std::optional<std::strong_ordering> compareVersions(const QString &left, const QString &right);
 
 } // namespace Dovrel

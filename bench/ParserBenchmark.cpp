@@ -1,9 +1,11 @@
+#include "ExpatFloor.h"
+#include "WholePath.h"
+
 #include "DovrelCore/Transport/OJPParser.h"
 
 #include <QByteArray>
 
 #include <benchmark/benchmark.h>
-#include <expat.h>
 
 using namespace DovrelCore;
 
@@ -81,20 +83,6 @@ QByteArray tripResponse(int tripCount)
     </OJPTripDelivery></siri:ServiceDelivery></OJPResponse></OJP>)";
 }
 
-void ignoreStart(void *, const XML_Char *, const XML_Char **) {}
-void ignoreEnd(void *, const XML_Char *) {}
-void ignoreText(void *, const XML_Char *, int) {}
-
-// The floor: expat reading the same bytes with callbacks that do nothing.
-void bareExpatPass(const QByteArray &data)
-{
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetElementHandler(parser, ignoreStart, ignoreEnd);
-    XML_SetCharacterDataHandler(parser, ignoreText);
-    XML_Parse(parser, data.constData(), int(data.size()), XML_TRUE);
-    XML_ParserFree(parser);
-}
-
 void parseTrips(benchmark::State &state)
 {
     const QByteArray response = tripResponse(int(state.range(0)));
@@ -111,9 +99,33 @@ void expatFloor(benchmark::State &state)
     state.SetBytesProcessed(qint64(state.iterations()) * response.size());
 }
 
+void measureOnTheLargestSample(benchmark::State &state, void (*pass)(const QByteArray &))
+{
+    const QByteArray response = WholePath::largestSample();
+    if (response.isEmpty()) {
+        state.SkipWithError("the shared OJP samples are not present");
+        return;
+    }
+    for (auto _ : state)
+        pass(response);
+    state.SetBytesProcessed(qint64(state.iterations()) * response.size());
+}
+
+void wholePath(benchmark::State &state)
+{
+    measureOnTheLargestSample(state, [](const QByteArray &response) { benchmark::DoNotOptimize(WholePath::menuText(response)); });
+}
+
+void expatFloorOfTheLargestSample(benchmark::State &state)
+{
+    measureOnTheLargestSample(state, bareExpatPass);
+}
+
 } // namespace
 
 BENCHMARK(parseTrips)->Arg(4)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(expatFloor)->Arg(4)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(wholePath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(expatFloorOfTheLargestSample)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -25,6 +25,8 @@ private slots:
         QTest::newRow("missing components are zero") << "1.0.0" << "1" << 0;
         QTest::newRow("longer and higher") << "1.0.1" << "1" << 1;
         QTest::newRow("leading zeros") << "1.02" << "1.2" << 0;
+        QTest::newRow("zero and zeros") << "0" << "0.0" << 0;
+        QTest::newRow("zero before a release") << "0" << "0.0.1" << -1;
     }
 
     void compareVersions()
@@ -46,8 +48,12 @@ private slots:
         QTest::newRow("letters") << "1.2a";
         QTest::newRow("prefix") << "v1.2";
         QTest::newRow("blank") << " 1.2";
+        QTest::newRow("blank inside") << "1. 2";
+        QTest::newRow("plus sign") << "+1.2";
+        QTest::newRow("plus sign inside") << "1.+2";
         QTest::newRow("negative") << "1.-2";
         QTest::newRow("too large") << "99999999999999999999999";
+        QTest::newRow("component too large") << "1.2147483648";
     }
 
     void malformedVersionsDoNotCompare()

@@ -1,5 +1,6 @@
 #include "DovrelCore/Transport/OJPParser.h"
 #include "DovrelCore/Transport/TransportError.h"
+#include "DovrelCore/Transport/XMLTree.h"
 
 #include "TestSupport/TextDiff.h"
 
@@ -277,6 +278,31 @@ QList<std::function<void()>> parsersOf(const QByteArray &data)
     return {[data] { OJPParser::trips(data); }, [data] { OJPParser::stations(data); }};
 }
 
+// One row with the path of each shared sample that `wanted` accepts, or one row with an empty
+// path when the samples are not present.
+void addSharedSampleRows(const std::function<bool(const QByteArray &)> &wanted)
+{
+    QTest::addColumn<QString>("path");
+
+    const QString samples = QStringLiteral(DOVREL_SHARED_OJP "/samples");
+    QDirIterator files(samples, {u"*.xml"_s}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList paths;
+    while (files.hasNext())
+        paths.append(files.next());
+    paths.sort();
+    for (const auto &path : paths) {
+        if (wanted(readFile(path)))
+            QTest::newRow(qPrintable(path.mid(samples.size() + 1))) << path;
+    }
+    if (paths.isEmpty())
+        QTest::newRow("no samples") << QString();
+}
+
+QString descriptionOf(const std::optional<TransportError> &error)
+{
+    return error ? error->description() : u"no error"_s;
+}
+
 } // namespace
 
 class OJPParserTests : public QObject {
@@ -359,6 +385,16 @@ private slots:
                                        << standardTrip;
         QTest::newRow("transfers with a sign") << tripResult(tripHead() + u"<Transfers>+3</Transfers>"_s + timedLeg())
                                                << QStringList{tripLine(u"3"_s)} + standardTimedLegLines();
+        QTest::newRow("transfers between blanks") << tripResult(tripHead() + u"<Transfers> -1\n</Transfers>"_s + timedLeg())
+                                                  << QStringList{tripLine(u"-1"_s)} + standardTimedLegLines();
+        QTest::newRow("transfers with a blank after the sign")
+            << tripResult(tripHead() + u"<Transfers>+ 3</Transfers>"_s + timedLeg()) << standardTrip;
+        QTest::newRow("transfers with a typographic minus")
+            << tripResult(tripHead() + u"<Transfers>\u22123</Transfers>"_s + timedLeg()) << standardTrip;
+        QTest::newRow("transfers in hexadecimal")
+            << tripResult(tripHead() + u"<Transfers>0x3</Transfers>"_s + timedLeg()) << standardTrip;
+        QTest::newRow("transfers as a sign alone")
+            << tripResult(tripHead() + u"<Transfers>-</Transfers>"_s + timedLeg()) << standardTrip;
         QTest::newRow("transfers as a decimal")
             << tripResult(tripHead() + u"<Transfers>1.0</Transfers>"_s + timedLeg()) << standardTrip;
         QTest::newRow("transfers beyond 64 bits")
@@ -679,21 +715,9 @@ private slots:
 
     void readsEverySharedSample_data()
     {
-        QTest::addColumn<QString>("path");
-
-        const QString samples = QStringLiteral(DOVREL_SHARED_OJP "/samples");
-        QDirIterator files(samples, {u"*.xml"_s}, QDir::Files, QDirIterator::Subdirectories);
-        QStringList paths;
-        while (files.hasNext())
-            paths.append(files.next());
-        paths.sort();
-        for (const auto &path : paths) {
-            const auto data = readFile(path);
-            if (data.contains("OJPTripDelivery") || data.contains("OJPLocationInformationDelivery"))
-                QTest::newRow(qPrintable(path.mid(samples.size() + 1))) << path;
-        }
-        if (paths.isEmpty())
-            QTest::newRow("no samples") << QString();
+        addSharedSampleRows([](const QByteArray &data) {
+            return data.contains("OJPTripDelivery") || data.contains("OJPLocationInformationDelivery");
+        });
     }
 
     void readsEverySharedSample()
@@ -744,6 +768,37 @@ private slots:
             for (const auto &station : stations)
                 QVERIFY(!station.id.isEmpty() && !station.name.isEmpty() && !station.displayName.isEmpty());
         }
+    }
+
+    void readsSharedSamplesAsFromTheWholeTree_data()
+    {
+        addSharedSampleRows([](const QByteArray &) { return true; });
+    }
+
+    // The byte entry points leave the geometry of the legs out of the tree; nothing they read
+    // may change by it.
+    void readsSharedSamplesAsFromTheWholeTree()
+    {
+        QFETCH(QString, path);
+        if (path.isEmpty())
+            QSKIP("the shared OJP samples are not present");
+
+        const auto data = readFile(path);
+        const auto wholeTree = XMLTree::parse(data);
+
+        QList<Trip> trips;
+        QList<Trip> tripsOfWholeTree;
+        QCOMPARE(descriptionOf(errorOf([&] { trips = OJPParser::trips(data); })),
+            descriptionOf(errorOf([&] { tripsOfWholeTree = OJPParser::trips(*wholeTree); })));
+        COMPARE_TEXT(describe(trips), describe(tripsOfWholeTree));
+        QVERIFY(trips == tripsOfWholeTree);
+
+        QList<Station> stations;
+        QList<Station> stationsOfWholeTree;
+        QCOMPARE(descriptionOf(errorOf([&] { stations = OJPParser::stations(data); })),
+            descriptionOf(errorOf([&] { stationsOfWholeTree = OJPParser::stations(*wholeTree); })));
+        COMPARE_TEXT(describe(stations), describe(stationsOfWholeTree));
+        QVERIFY(stations == stationsOfWholeTree);
     }
 
     void readsAlertsAndCancellationsOfSharedSamples()

@@ -1,5 +1,6 @@
 #include "DovrelCore/Transport/XMLTree.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace DovrelCore;
@@ -95,6 +96,30 @@ private slots:
         QCOMPARE(root->text(), text);
     }
 
+    void leavesOutSkippedElementsByLocalName()
+    {
+        const QByteArray document = QByteArrayLiteral(
+            "<Geo xmlns:siri=\"http://www.siri.org.uk/siri\">"
+            "<Leg>be<Geo><Keep>lost</Keep></Geo>fore<siri:Geo x=\"1\"/>after<Keep>kept</Keep></Leg>"
+            "<ojp:siri:Geo><Geo><a>&amp;<![CDATA[c]]></a></Geo></ojp:siri:Geo>"
+            "<Geo:Keep>prefix only</Geo:Keep>"
+            "<GeoTrack>longer name</GeoTrack>"
+            "</Geo>");
+
+        const auto whole = XMLTree::parse(document);
+        QCOMPARE(namesOf(whole->children()),
+            QStringList({u"Leg=beforeafter"_s, u"Geo="_s, u"Keep=prefix only"_s, u"GeoTrack=longer name"_s}));
+
+        const auto root = XMLTree::parse(document, {u"Geo"_s});
+        QCOMPARE(root->name(), u"Geo"_s);
+        QCOMPARE(namesOf(root->children()), QStringList({u"Leg=beforeafter"_s, u"Keep=prefix only"_s, u"GeoTrack=longer name"_s}));
+        const auto leg = root->child(u"Leg"_s);
+        QCOMPARE(leg->text(), u"beforeafter"_s);
+        QCOMPARE(namesOf(leg->children()), QStringList({u"Keep=kept"_s}));
+        QCOMPARE(leg->child(u"Keep"_s)->parent(), leg);
+        QCOMPARE(namesOf(root->descendants(u"Keep"_s)), QStringList({u"Keep=kept"_s, u"Keep=prefix only"_s}));
+    }
+
     void lookups()
     {
         const auto root = XMLTree::parse(QByteArrayLiteral(
@@ -170,21 +195,26 @@ private slots:
             "<!DOCTYPE a [<!ENTITY x \"xx\"><!ENTITY y \"&x;&x;&x;&x;\">]><a>&y;</a>");
         QTest::newRow("external entity") << QByteArrayLiteral(
             "<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>");
+        QTest::newRow("mismatched tags deep inside") << QByteArrayLiteral("<r><e><x></e></x></r>");
+        QTest::newRow("undefined entity deep inside") << QByteArrayLiteral("<r><e><x>&nbsp;</x></e></r>");
         QTest::newRow("nested too deep") << nested(XMLTree::maximumDepth + 1);
         QTest::newRow("nested very deep") << nested(200'000);
     }
 
+    // Each document is refused whole as well as with every element below its root skipped.
     void refusesBadDocuments()
     {
         QFETCH(QByteArray, document);
-        try {
-            XMLTree::parse(document);
-            QFAIL("the document was accepted");
-        } catch (const XMLTree::ParseError &error) {
-            QCOMPARE(error.kind(), XMLTree::ParseError::Kind::malformed);
-            QVERIFY(!error.explanation().isEmpty());
-            QCOMPARE(error.description(), u"Malformed XML: "_s + error.explanation());
-            QCOMPARE(QString::fromUtf8(error.what()), error.description());
+        for (const auto &skipped : {QSet<QString>(), QSet<QString>{u"a"_s, u"b"_s, u"c"_s, u"e"_s}}) {
+            try {
+                XMLTree::parse(document, skipped);
+                QFAIL("the document was accepted");
+            } catch (const XMLTree::ParseError &error) {
+                QCOMPARE(error.kind(), XMLTree::ParseError::Kind::malformed);
+                QVERIFY(!error.explanation().isEmpty());
+                QCOMPARE(error.description(), u"Malformed XML: "_s + error.explanation());
+                QCOMPARE(QString::fromUtf8(error.what()), error.description());
+            }
         }
     }
 
@@ -194,6 +224,10 @@ private slots:
         QStringList path(XMLTree::maximumDepth - 1, u"e"_s);
         QVERIFY(root->at(path));
         QVERIFY(root->at(path)->children().isEmpty());
+
+        const auto skipped = XMLTree::parse(nested(XMLTree::maximumDepth), {u"e"_s});
+        QCOMPARE(skipped->name(), u"e"_s);
+        QVERIFY(skipped->children().isEmpty());
     }
 
     void errorTextsAndEquality()

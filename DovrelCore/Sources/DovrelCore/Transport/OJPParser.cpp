@@ -25,10 +25,17 @@ struct TripState {
     bool unplanned = false;
 };
 
+// The geometry of the legs, which no step reads: in a real trip response most of its elements.
+const QSet<QString> &unreadElements()
+{
+    static const QSet<QString> names{u"LegTrack"_s, u"LinkProjection"_s};
+    return names;
+}
+
 XMLNodePtr parseDocument(const QByteArray &data)
 {
     try {
-        return XMLTree::parse(data);
+        return XMLTree::parse(data, unreadElements());
     } catch (const XMLTree::ParseError &error) {
         throw TransportError::malformedResponse(error.description());
     }
@@ -51,33 +58,16 @@ std::optional<QDateTime> date(const XMLNode &node, std::initializer_list<QString
     return text ? InternetDateTime::parse(*text) : std::nullopt;
 }
 
+// An optional sign and ASCII digits within 64 bits. toLongLong would also pass blanks around the
+// number; the string rule has trimmed them already.
 std::optional<qint64> integer(const XMLNode &node, const QString &name)
 {
     const auto text = node.string({name});
     if (!text)
         return std::nullopt;
-    QStringView digits = *text;
-    const bool negative = digits.startsWith(u'-');
-    if (negative || digits.startsWith(u'+'))
-        digits = digits.sliced(1);
-    if (digits.isEmpty())
-        return std::nullopt;
-    // Collected as a negative number, whose range reaches the minimum of the type.
-    qint64 value = 0;
-    for (const QChar character : digits) {
-        if (character < u'0' || character > u'9')
-            return std::nullopt;
-        const int digit = character.unicode() - u'0';
-        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (!negative) {
-        if (value == std::numeric_limits<qint64>::min())
-            return std::nullopt;
-        value = -value;
-    }
-    return value;
+    bool ok = false;
+    const qint64 value = QStringView(*text).toLongLong(&ok, 10);
+    return ok ? std::optional(value) : std::nullopt;
 }
 
 std::optional<double> number(const XMLNode &node, std::initializer_list<QString> path)
@@ -310,11 +300,15 @@ std::optional<Station> station(const XMLNode &result)
 
 QList<Trip> trips(const QByteArray &data)
 {
-    const auto root = parseDocument(data);
-    checkForErrors(*root);
-    const auto situationTexts = situations(*root);
+    return trips(*parseDocument(data));
+}
+
+QList<Trip> trips(const XMLNode &document)
+{
+    checkForErrors(document);
+    const auto situationTexts = situations(document);
     QList<Trip> result;
-    for (const auto &element : root->descendants(u"Trip"_s)) {
+    for (const auto &element : document.descendants(u"Trip"_s)) {
         if (auto read = trip(*element, situationTexts))
             result.append(*read);
     }
@@ -325,10 +319,14 @@ QList<Trip> trips(const QByteArray &data)
 
 QList<Station> stations(const QByteArray &data)
 {
-    const auto root = parseDocument(data);
-    checkForErrors(*root);
+    return stations(*parseDocument(data));
+}
+
+QList<Station> stations(const XMLNode &document)
+{
+    checkForErrors(document);
     QList<Station> result;
-    for (const auto &element : root->descendants(u"PlaceResult"_s)) {
+    for (const auto &element : document.descendants(u"PlaceResult"_s)) {
         if (auto read = station(*element))
             result.append(*read);
     }

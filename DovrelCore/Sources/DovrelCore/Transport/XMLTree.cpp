@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -49,21 +50,35 @@ bool ParseError::operator==(const ParseError &other) const
 
 namespace {
 
+struct ElementName {
+    QString local;
+    bool skipped = false;
+};
+
 // A document repeats few element names many times, so each written name is decoded once and its
-// local name shared by every element that bears it.
+// local name, and whether its elements are skipped, shared by every element that bears it.
 class NameTable {
 public:
-    QString localName(const char *qualifiedName)
+    explicit NameTable(const QSet<QString> &skipped)
+        : skipped(skipped)
+    {
+    }
+
+    const ElementName &name(const char *qualifiedName)
     {
         const QByteArray key = QByteArray::fromRawData(qualifiedName, qsizetype(qstrlen(qualifiedName)));
         auto known = names.constFind(key);
-        if (known == names.constEnd())
-            known = names.insert(QByteArray(key.constData(), key.size()), XMLNode::localName(QString::fromUtf8(key)));
+        if (known == names.constEnd()) {
+            QString local = XMLNode::localName(QString::fromUtf8(key));
+            const bool isSkipped = skipped.contains(local);
+            known = names.insert(QByteArray(key.constData(), key.size()), ElementName{std::move(local), isSkipped});
+        }
         return *known;
     }
 
 private:
-    QHash<QByteArray, QString> names;
+    const QSet<QString> &skipped;
+    QHash<QByteArray, ElementName> names;
 };
 
 // The pieces of character data are collected as UTF-8 bytes and decoded once, when the element
@@ -75,17 +90,34 @@ struct OpenElement {
 };
 
 struct Builder {
+    explicit Builder(XML_Parser parser, const QSet<QString> &skipped)
+        : parser(parser)
+        , names(skipped)
+    {
+    }
+
     XML_Parser parser = nullptr;
     XMLNodePtr root;
     // The open elements are the first `depth` entries, innermost last. Entries past them are kept
     // so that the next element at their depth reuses their text buffer.
     QList<OpenElement> stack;
     qsizetype depth = 0;
+    // The open elements of a skipped subtree, its own outermost element among them.
+    qsizetype skippedDepth = 0;
     NameTable names;
     bool inCdataSection = false;
     std::optional<QString> refusal;
 
     OpenElement &innermost() { return stack[depth - 1]; }
+
+    // Refuses the element about to open when it lies too deep, counting skipped elements too.
+    bool mayOpenElement()
+    {
+        if (depth + skippedDepth < maximumDepth)
+            return true;
+        refuse(QStringLiteral("elements nested more than %1 deep").arg(maximumDepth));
+        return false;
+    }
 
     void refuse(const QString &reason)
     {
@@ -108,14 +140,45 @@ QMap<QString, QString> attributesOf(const XML_Char **attributes)
     return result;
 }
 
+void XMLCALL elementStarted(void *userData, const XML_Char *name, const XML_Char **attributes);
+void XMLCALL elementEnded(void *userData, const XML_Char *);
+void XMLCALL charactersRead(void *userData, const XML_Char *characters, int length);
+
+// Inside a skipped subtree only the depth is kept: no names are looked up, no text is passed on.
+void XMLCALL skippedElementStarted(void *userData, const XML_Char *, const XML_Char **)
+{
+    Builder &builder = builderOf(userData);
+    if (builder.mayOpenElement())
+        ++builder.skippedDepth;
+}
+
+void XMLCALL skippedElementEnded(void *userData, const XML_Char *)
+{
+    Builder &builder = builderOf(userData);
+    if (--builder.skippedDepth > 0)
+        return;
+    XML_SetElementHandler(builder.parser, elementStarted, elementEnded);
+    XML_SetCharacterDataHandler(builder.parser, charactersRead);
+}
+
+void startSkipping(Builder &builder)
+{
+    builder.skippedDepth = 1;
+    XML_SetElementHandler(builder.parser, skippedElementStarted, skippedElementEnded);
+    XML_SetCharacterDataHandler(builder.parser, nullptr);
+}
+
 void XMLCALL elementStarted(void *userData, const XML_Char *name, const XML_Char **attributes)
 {
     Builder &builder = builderOf(userData);
-    if (builder.depth >= maximumDepth) {
-        builder.refuse(QStringLiteral("elements nested more than %1 deep").arg(maximumDepth));
+    if (!builder.mayOpenElement())
+        return;
+    const ElementName &elementName = builder.names.name(name);
+    if (elementName.skipped && builder.root) {
+        startSkipping(builder);
         return;
     }
-    auto node = std::make_shared<XMLNode>(builder.names.localName(name), attributesOf(attributes));
+    auto node = std::make_shared<XMLNode>(elementName.local, attributesOf(attributes));
     if (builder.depth > 0)
         builder.innermost().children.push_back(node);
     if (!builder.root)
@@ -194,13 +257,12 @@ QString explanationOf(const Builder &builder)
 
 } // namespace
 
-XMLNodePtr parse(const QByteArray &data)
+XMLNodePtr parse(const QByteArray &data, const QSet<QString> &skippedElements)
 {
     const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(nullptr));
     if (!parser)
         throw ParseError::malformed(QStringLiteral("unknown error"));
-    Builder builder;
-    builder.parser = parser.get();
+    Builder builder(parser.get(), skippedElements);
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), elementStarted, elementEnded);
     XML_SetCharacterDataHandler(parser.get(), charactersRead);

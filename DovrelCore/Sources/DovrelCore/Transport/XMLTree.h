@@ -3,6 +3,7 @@
 #include "DovrelCore/Transport/XMLNode.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <exception>
@@ -36,9 +37,12 @@ private:
 // Documents nesting elements deeper than this are refused as malformed.
 inline constexpr int maximumDepth = 256;
 
-// Reads a whole document into a tree of elements named by their local names. Documents with
-// a document type declaration are refused, so no entity of a DTD can reach the tree; CDATA
+// Reads a document into a tree of elements named by their local names. Documents with a
+// document type declaration are refused, so no entity of a DTD can reach the tree; CDATA
 // sections, comments and processing instructions add nothing. Throws ParseError.
-XMLNodePtr parse(const QByteArray &data);
+// Below the root, every element whose local name is in skippedElements is left out with
+// everything inside it; the document must still be well-formed there, and the depth limit
+// counts the elements left out. Without skipped elements the whole document is read.
+XMLNodePtr parse(const QByteArray &data, const QSet<QString> &skippedElements = {});
 
 } // namespace DovrelCore::XMLTree
