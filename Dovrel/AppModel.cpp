@@ -6,6 +6,7 @@
 #include "Dovrel/Updater.h"
 #include "DovrelCore/Scenario.h"
 #include "DovrelCore/Signal.h"
+#include "DovrelCore/StorageError.h"
 #include "DovrelCore/Strings.h"
 #include "DovrelCore/TimeZone.h"
 #include "DovrelCore/TripPreferences.h"
@@ -47,6 +48,11 @@ QString refusalText(const DovrelStore::StoreError &error, const QString &languag
         return Strings::limitReached(error.limit(), language);
     }
     return error.description();
+}
+
+QString notSavedText(const StorageError &error, const QString &language)
+{
+    return Strings::changeNotSaved(error.location(), language);
 }
 
 } // namespace
@@ -261,6 +267,8 @@ QCoro::Task<std::optional<QString>> AppModel::addConnection(Station origin, Stat
         dovrelStore->add(connection);
     } catch (const DovrelStore::StoreError &error) {
         refusal = refusalText(error, currentSettings.language);
+    } catch (const StorageError &error) {
+        refusal = notSavedText(error, currentSettings.language);
     } catch (const std::exception &error) {
         refusal = QString::fromUtf8(error.what());
     }
@@ -272,11 +280,19 @@ QCoro::Task<std::optional<QString>> AppModel::addConnection(Station origin, Stat
     co_return std::nullopt;
 }
 
-QCoro::Task<void> AppModel::removeConnection(Connection connection)
+QCoro::Task<std::optional<QString>> AppModel::removeConnection(Connection connection)
 {
-    dovrelStore->remove(connection.id);
+    std::optional<QString> failure;
+    try {
+        dovrelStore->remove(connection.id);
+    } catch (const StorageError &error) {
+        failure = notSavedText(error, currentSettings.language);
+    }
+    if (failure)
+        co_return failure;
     reloadFromStore();
     co_await refresh();
+    co_return std::nullopt;
 }
 
 void AppModel::searchStations(const QString &text)
@@ -334,14 +350,18 @@ QCoro::Task<void> AppModel::start()
     if (seedConnection && dovrelStore->connections().isEmpty()) {
         try {
             dovrelStore->add(Connection{QUuid::createUuid(), Scenario::defaultOrigin(), Scenario::defaultDestination()});
-        } catch (const DovrelStore::StoreError &) {
+        } catch (const std::exception &) {
             // Seeding is a convenience; a refusal leaves the saved list as it is.
         }
     }
     if (suppressFirstRunNotice) {
         Settings stored = dovrelStore->settings();
         stored.hasSeenFirstRunNotice = true;
-        dovrelStore->update(stored);
+        try {
+            dovrelStore->update(stored);
+        } catch (const StorageError &) {
+            // The notice then shows as on a first run.
+        }
     }
     reloadFromStore();
     configureUpdater();
@@ -357,19 +377,26 @@ QCoro::Task<void> AppModel::start()
     co_await sendHeartbeat();
 }
 
-QCoro::Task<void> AppModel::applySettings(Settings newSettings)
+QCoro::Task<std::optional<QString>> AppModel::applySettings(Settings newSettings)
 {
     const QPointer<AppModel> self(this);
     const std::shared_ptr<TelemetryReporter> telemetry = reporter;
     const bool languageChanges = newSettings.language != currentSettings.language;
     const Settings old = currentSettings;
 
-    dovrelStore->update(newSettings);
+    std::optional<QString> failure;
+    try {
+        dovrelStore->update(newSettings);
+    } catch (const StorageError &error) {
+        failure = notSavedText(error, currentSettings.language);
+    }
+    if (failure)
+        co_return failure;
     reloadFromStore();
     telemetry->setEnabled(newSettings.telemetryEnabled);
     co_await telemetry->recordChanges(old, newSettings);
     if (!self)
-        co_return;
+        co_return std::nullopt;
 
     configureUpdater();
     reconcileLoginItem();
@@ -379,6 +406,7 @@ QCoro::Task<void> AppModel::applySettings(Settings newSettings)
         clearSearch();
     }
     co_await refresh();
+    co_return std::nullopt;
 }
 
 void AppModel::reconcileLoginItem()

@@ -146,8 +146,9 @@ public:
     // Start-up: seed, load, configure updates, login item and location, record the launch,
     // refresh and ask for the heartbeat. Never fails.
     QCoro::Task<void> start();
-    // Stores the whole value and carries it into every part; ends after its refresh. Never fails.
-    QCoro::Task<void> applySettings(DovrelCore::Settings newSettings);
+    // Stores the whole value and carries it into every part; ends after its refresh. Never fails:
+    // gives none, or, when the value could not be stored, the text to show (nothing is applied).
+    QCoro::Task<std::optional<QString>> applySettings(DovrelCore::Settings newSettings);
 
     // Starts the minutely refresh; a second call replaces the running loop.
     void startRefreshLoop();
@@ -156,9 +157,10 @@ public:
     QCoro::Task<void> sendHeartbeat();
     QCoro::Task<std::optional<DovrelCore::Coordinate>> currentLocation();
 
-    // None on success, else the refusal in the user's language.
+    // None on success, else the refusal or the failure to store it, in the user's language.
     QCoro::Task<std::optional<QString>> addConnection(DovrelCore::Station origin, DovrelCore::Station destination);
-    QCoro::Task<void> removeConnection(DovrelCore::Connection connection);
+    // None on success, else the failure to store the shorter list, in the user's language.
+    QCoro::Task<std::optional<QString>> removeConnection(DovrelCore::Connection connection);
     // Searches the trimmed text after the search delay; each call replaces the previous search.
     void searchStations(const QString &text);
     void clearSearch();

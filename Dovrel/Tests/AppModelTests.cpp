@@ -182,6 +182,9 @@ std::unique_ptr<AppModel> testModel(const QList<std::pair<QString, QString>> &va
                                   AppModel::Timing{std::chrono::milliseconds(60'000), std::chrono::milliseconds(30)});
 }
 
+// What applySettings gives when the settings were stored.
+const std::optional<std::optional<QString>> applied{std::in_place};
+
 Settings with(Settings settings, const std::function<void(Settings &)> &change)
 {
     change(settings);
@@ -811,7 +814,7 @@ void AppModelTests::languageChangeReplacesTheProviderOnlyWithAFactory()
         s.language = language;
         s.showTrackInMenuBar = true;
     });
-    QVERIFY(TestSupport::runTask(rig.model->applySettings(changed)).finished);
+    QVERIFY(TestSupport::runTask(rig.model->applySettings(changed)).value == applied);
     QCOMPARE(rig.model->settings(), changed);
     QCOMPARE(rig.model->provider() != before, replaced);
     QCOMPARE(providerChanges.size(), replaced ? 1 : 0);
@@ -843,7 +846,8 @@ void AppModelTests::applySettingsRecordsChangesUnderTheNewFlag()
 
     QVERIFY(TestSupport::runTask(rig.model->applySettings(
                 with(rig.model->settings(), [&](Settings &s) { s.telemetryEnabled = after; })))
-                .finished);
+                .value
+            == applied);
     QCOMPARE(rig.sink->recordedSignals().size(), changeSignals);
     QCOMPARE(rig.provider->tripRequests.size(), requests + 1);
     QCOMPARE(rig.reporter->isEnabled(), after);
@@ -1004,7 +1008,7 @@ void AppModelTests::testWiringRunsEndToEnd()
     QCOMPARE(model->menu().rows.size(), 2);
 
     const Settings german = with(model->settings(), [](Settings &s) { s.language = u"de"_s; });
-    QVERIFY(TestSupport::runTask(model->applySettings(german)).finished);
+    QVERIFY(TestSupport::runTask(model->applySettings(german)).value == applied);
     QCOMPARE(model->settings(), german);
     QCOMPARE(model->store().settings(), german);
     QVERIFY(dynamic_cast<FixtureProvider *>(model->provider().get()));

@@ -426,4 +426,15 @@ QString duplicate(const QString &language)
                 u"Cette liaison est déjà enregistrée."_s);
 }
 
+QString changeNotSaved(const QString &file, const QString &language)
+{
+    return pick(language,
+                u"Dovrel could not save this change to "_s + file
+                    + u". Check that the file and its folder can be written."_s,
+                u"Dovrel konnte diese Änderung nicht in "_s + file
+                    + u" speichern. Prüfe, ob die Datei und ihr Ordner beschreibbar sind."_s,
+                u"Dovrel n'a pas pu enregistrer cette modification dans "_s + file
+                    + u". Vérifiez que le fichier et son dossier sont accessibles en écriture."_s);
+}
+
 } // namespace DovrelCore::Strings

@@ -81,5 +81,7 @@ QString attribution(const QString &language);
 // Store refusals.
 QString limitReached(int count, const QString &language);
 QString duplicate(const QString &language);
+// A change that could not be written to the file that keeps it.
+QString changeNotSaved(const QString &file, const QString &language);
 
 } // namespace DovrelCore::Strings

@@ -61,6 +61,11 @@ private slots:
                                    << u"Dovrel speichert bis zu 10 Verbindungen. Entferne eine, um Platz zu schaffen."_s;
         QTest::newRow("limit, fr") << Strings::limitReached(10, u"fr"_s)
                                    << u"Dovrel enregistre jusqu'à 10 liaisons. Supprimez-en une pour continuer."_s;
+
+        QTest::newRow("change not saved, fr")
+            << Strings::changeNotSaved(u"/x/Dovrel.conf"_s, u"fr"_s)
+            << u"Dovrel n'a pas pu enregistrer cette modification dans /x/Dovrel.conf. "
+               "Vérifiez que le fichier et son dossier sont accessibles en écriture."_s;
     }
 
     void textsWithValues()
