@@ -85,6 +85,11 @@ void AppModel::setLocationMonitorFactory(LocationMonitorFactory factory)
     monitorFactory = std::move(factory);
 }
 
+void AppModel::setStandingNotice(NoticeText notice)
+{
+    standingNotice = std::move(notice);
+}
+
 AppModel::~AppModel()
 {
     // A task that is still sleeping would otherwise only notice at the end of its sleep.
@@ -237,8 +242,10 @@ QCoro::Task<void> AppModel::refresh()
 void AppModel::buildMenu(const std::optional<Connection> &active, const QList<Trip> &trips, const QDateTime &now,
                          const std::optional<QString> &menuNotice, bool isStale)
 {
+    const std::optional<QString> shownNotice
+        = standingNotice ? std::optional(standingNotice(currentSettings.language)) : menuNotice;
     setMenu(MenuState::make(savedConnections, active, trips, now, TimeZone::zurich(), currentSettings.language,
-                            menuNotice, isStale, currentSettings.showTrackInMenuBar,
+                            shownNotice, isStale, currentSettings.showTrackInMenuBar,
                             TripPreferences::fromPercent(currentSettings.transferPenaltyPercent)));
 }
 

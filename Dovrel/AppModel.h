@@ -64,6 +64,8 @@ class AppModel final : public QObject {
 public:
     using ProviderFactory = std::function<std::shared_ptr<DovrelCore::TransportProvider>(const QString &language)>;
     using LocationMonitorFactory = std::function<std::shared_ptr<LocationMonitor>()>;
+    // A notice in the given language.
+    using NoticeText = std::function<QString(const QString &language)>;
 
     using Timing = AppModelTiming;
 
@@ -139,9 +141,13 @@ public:
     Updater *updater() const { return updateWrapper.get(); }
     std::shared_ptr<DovrelCore::LocationProvider> location() const { return locationSource; }
     bool isRefreshLoopRunning() const;
+    const Timing &timings() const { return timing; }
     // Where location use gets a new monitor from; a monitor over the live location services
     // unless replaced.
     void setLocationMonitorFactory(LocationMonitorFactory factory);
+    // The notice every menu shows, in place of any other: the live wiring sets one while built-in
+    // sample trips stand in for the timetable service.
+    void setStandingNotice(NoticeText notice);
 
     // Start-up: seed, load, configure updates, login item and location, record the launch,
     // refresh and ask for the heartbeat. Never fails.
@@ -226,6 +232,7 @@ private:
     std::unique_ptr<Updater> updateWrapper;
     std::shared_ptr<DovrelCore::LocationProvider> locationSource;
     LocationMonitorFactory monitorFactory;
+    NoticeText standingNotice;
     DovrelCore::LocationPermission permission = DovrelCore::LocationPermission::granted;
     const Timing timing;
 };

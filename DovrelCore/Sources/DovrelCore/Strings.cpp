@@ -147,6 +147,19 @@ QString cancelled(const QString &language)
     return pick(language, u"cancelled"_s, u"fällt aus"_s, u"supprimé"_s);
 }
 
+QString sampleTrips(const QString &configurationFile, const QString &language)
+{
+    return pick(language,
+                u"These are sample trips, not real departures. Put your API key for the timetable service into "_s
+                    + configurationFile + u" to see real departures."_s,
+                u"Das sind Beispielverbindungen, keine echten Abfahrten. Trage deinen API-Schlüssel für den "
+                u"Fahrplandienst in "_s
+                    + configurationFile + u" ein, um echte Abfahrten zu sehen."_s,
+                u"Ce sont des liaisons d'exemple, pas de vrais départs. Indiquez votre clé API du service "
+                u"d'horaires dans "_s
+                    + configurationFile + u" pour voir les vrais départs."_s);
+}
+
 QString from(const QString &language)
 {
     return pick(language, u"From"_s, u"Von"_s, u"De"_s);

@@ -33,6 +33,8 @@ QString checkForUpdates(const QString &language);
 QString quit(const QString &language);
 QString openTimetable(const QString &language);
 QString cancelled(const QString &language);
+// The menu's notice while built-in sample trips stand in for the timetable service.
+QString sampleTrips(const QString &configurationFile, const QString &language);
 
 // Add-connection window.
 QString from(const QString &language);
