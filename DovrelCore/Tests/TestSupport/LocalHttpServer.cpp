@@ -125,6 +125,7 @@ void LocalHttpServer::readFrom(QTcpSocket *socket)
         return;
     socket->setProperty("answered", true);
     received.append(*request);
+    emit requestReceived();
     respond(socket);
 }
 

@@ -44,6 +44,10 @@ public:
     // per interval: data keeps moving, yet the answer takes as long as the server likes.
     void trickle(const QByteArray &body, qsizetype pieceSize, std::chrono::milliseconds interval);
 
+signals:
+    // A request was read whole and recorded; it is the last of requests().
+    void requestReceived();
+
 private:
     enum class Behaviour { answer, hold, stream, trickle };
 
