@@ -6,6 +6,7 @@
 #include "Dovrel/Updater.h"
 #include "DovrelCore/Scenario.h"
 #include "DovrelCore/Signal.h"
+#include "DovrelCore/StorageError.h"
 #include "DovrelCore/Strings.h"
 #include "DovrelCore/TimeZone.h"
 #include "DovrelCore/TripPreferences.h"
@@ -49,6 +50,11 @@ QString refusalText(const DovrelStore::StoreError &error, const QString &languag
     return error.description();
 }
 
+QString notSavedText(const StorageError &error, const QString &language)
+{
+    return Strings::changeNotSaved(error.location(), language);
+}
+
 } // namespace
 
 AppModel::AppModel(std::shared_ptr<DovrelStore> store, std::shared_ptr<TransportProvider> provider,
@@ -77,6 +83,11 @@ AppModel::AppModel(std::shared_ptr<DovrelStore> store, std::shared_ptr<Transport
 void AppModel::setLocationMonitorFactory(LocationMonitorFactory factory)
 {
     monitorFactory = std::move(factory);
+}
+
+void AppModel::setStandingNotice(NoticeText notice)
+{
+    standingNotice = std::move(notice);
 }
 
 AppModel::~AppModel()
@@ -231,8 +242,10 @@ QCoro::Task<void> AppModel::refresh()
 void AppModel::buildMenu(const std::optional<Connection> &active, const QList<Trip> &trips, const QDateTime &now,
                          const std::optional<QString> &menuNotice, bool isStale)
 {
+    const std::optional<QString> shownNotice
+        = standingNotice ? std::optional(standingNotice(currentSettings.language)) : menuNotice;
     setMenu(MenuState::make(savedConnections, active, trips, now, TimeZone::zurich(), currentSettings.language,
-                            menuNotice, isStale, currentSettings.showTrackInMenuBar,
+                            shownNotice, isStale, currentSettings.showTrackInMenuBar,
                             TripPreferences::fromPercent(currentSettings.transferPenaltyPercent)));
 }
 
@@ -261,6 +274,8 @@ QCoro::Task<std::optional<QString>> AppModel::addConnection(Station origin, Stat
         dovrelStore->add(connection);
     } catch (const DovrelStore::StoreError &error) {
         refusal = refusalText(error, currentSettings.language);
+    } catch (const StorageError &error) {
+        refusal = notSavedText(error, currentSettings.language);
     } catch (const std::exception &error) {
         refusal = QString::fromUtf8(error.what());
     }
@@ -272,11 +287,19 @@ QCoro::Task<std::optional<QString>> AppModel::addConnection(Station origin, Stat
     co_return std::nullopt;
 }
 
-QCoro::Task<void> AppModel::removeConnection(Connection connection)
+QCoro::Task<std::optional<QString>> AppModel::removeConnection(Connection connection)
 {
-    dovrelStore->remove(connection.id);
+    std::optional<QString> failure;
+    try {
+        dovrelStore->remove(connection.id);
+    } catch (const StorageError &error) {
+        failure = notSavedText(error, currentSettings.language);
+    }
+    if (failure)
+        co_return failure;
     reloadFromStore();
     co_await refresh();
+    co_return std::nullopt;
 }
 
 void AppModel::searchStations(const QString &text)
@@ -334,14 +357,18 @@ QCoro::Task<void> AppModel::start()
     if (seedConnection && dovrelStore->connections().isEmpty()) {
         try {
             dovrelStore->add(Connection{QUuid::createUuid(), Scenario::defaultOrigin(), Scenario::defaultDestination()});
-        } catch (const DovrelStore::StoreError &) {
+        } catch (const std::exception &) {
             // Seeding is a convenience; a refusal leaves the saved list as it is.
         }
     }
     if (suppressFirstRunNotice) {
         Settings stored = dovrelStore->settings();
         stored.hasSeenFirstRunNotice = true;
-        dovrelStore->update(stored);
+        try {
+            dovrelStore->update(stored);
+        } catch (const StorageError &) {
+            // The notice then shows as on a first run.
+        }
     }
     reloadFromStore();
     configureUpdater();
@@ -357,19 +384,26 @@ QCoro::Task<void> AppModel::start()
     co_await sendHeartbeat();
 }
 
-QCoro::Task<void> AppModel::applySettings(Settings newSettings)
+QCoro::Task<std::optional<QString>> AppModel::applySettings(Settings newSettings)
 {
     const QPointer<AppModel> self(this);
     const std::shared_ptr<TelemetryReporter> telemetry = reporter;
     const bool languageChanges = newSettings.language != currentSettings.language;
     const Settings old = currentSettings;
 
-    dovrelStore->update(newSettings);
+    std::optional<QString> failure;
+    try {
+        dovrelStore->update(newSettings);
+    } catch (const StorageError &error) {
+        failure = notSavedText(error, currentSettings.language);
+    }
+    if (failure)
+        co_return failure;
     reloadFromStore();
     telemetry->setEnabled(newSettings.telemetryEnabled);
     co_await telemetry->recordChanges(old, newSettings);
     if (!self)
-        co_return;
+        co_return std::nullopt;
 
     configureUpdater();
     reconcileLoginItem();
@@ -379,6 +413,7 @@ QCoro::Task<void> AppModel::applySettings(Settings newSettings)
         clearSearch();
     }
     co_await refresh();
+    co_return std::nullopt;
 }
 
 void AppModel::reconcileLoginItem()

@@ -64,6 +64,8 @@ class AppModel final : public QObject {
 public:
     using ProviderFactory = std::function<std::shared_ptr<DovrelCore::TransportProvider>(const QString &language)>;
     using LocationMonitorFactory = std::function<std::shared_ptr<LocationMonitor>()>;
+    // A notice in the given language.
+    using NoticeText = std::function<QString(const QString &language)>;
 
     using Timing = AppModelTiming;
 
@@ -139,15 +141,20 @@ public:
     Updater *updater() const { return updateWrapper.get(); }
     std::shared_ptr<DovrelCore::LocationProvider> location() const { return locationSource; }
     bool isRefreshLoopRunning() const;
+    const Timing &timings() const { return timing; }
     // Where location use gets a new monitor from; a monitor over the live location services
     // unless replaced.
     void setLocationMonitorFactory(LocationMonitorFactory factory);
+    // The notice every menu shows, in place of any other: the live wiring sets one while built-in
+    // sample trips stand in for the timetable service.
+    void setStandingNotice(NoticeText notice);
 
     // Start-up: seed, load, configure updates, login item and location, record the launch,
     // refresh and ask for the heartbeat. Never fails.
     QCoro::Task<void> start();
-    // Stores the whole value and carries it into every part; ends after its refresh. Never fails.
-    QCoro::Task<void> applySettings(DovrelCore::Settings newSettings);
+    // Stores the whole value and carries it into every part; ends after its refresh. Never fails:
+    // gives none, or, when the value could not be stored, the text to show (nothing is applied).
+    QCoro::Task<std::optional<QString>> applySettings(DovrelCore::Settings newSettings);
 
     // Starts the minutely refresh; a second call replaces the running loop.
     void startRefreshLoop();
@@ -156,9 +163,10 @@ public:
     QCoro::Task<void> sendHeartbeat();
     QCoro::Task<std::optional<DovrelCore::Coordinate>> currentLocation();
 
-    // None on success, else the refusal in the user's language.
+    // None on success, else the refusal or the failure to store it, in the user's language.
     QCoro::Task<std::optional<QString>> addConnection(DovrelCore::Station origin, DovrelCore::Station destination);
-    QCoro::Task<void> removeConnection(DovrelCore::Connection connection);
+    // None on success, else the failure to store the shorter list, in the user's language.
+    QCoro::Task<std::optional<QString>> removeConnection(DovrelCore::Connection connection);
     // Searches the trimmed text after the search delay; each call replaces the previous search.
     void searchStations(const QString &text);
     void clearSearch();
@@ -224,6 +232,7 @@ private:
     std::unique_ptr<Updater> updateWrapper;
     std::shared_ptr<DovrelCore::LocationProvider> locationSource;
     LocationMonitorFactory monitorFactory;
+    NoticeText standingNotice;
     DovrelCore::LocationPermission permission = DovrelCore::LocationPermission::granted;
     const Timing timing;
 };

@@ -10,6 +10,7 @@
 #include "DovrelCore/Strings.h"
 #include "DovrelCore/UserDefaultsStorage.h"
 #include "DovrelCore/Transport/CachingTransportProvider.h"
+#include "DovrelCore/Transport/FailingTransportProvider.h"
 #include "DovrelCore/Transport/FixtureProvider.h"
 #include "DovrelCore/Transport/InstrumentedTransportProvider.h"
 #include "DovrelCore/Transport/OJPClient.h"
@@ -123,12 +124,16 @@ std::unique_ptr<AppModel> AppModel::makeLiveAppModel(const Launch &launch, Timin
     const QString systemLanguage = Strings::resolvedLanguage(launch.preferredLanguages);
     auto store = std::make_shared<DovrelStore>(std::make_shared<UserDefaultsStorage>(), systemLanguage);
 
+    // Without any configuration the application runs on the bundled fixtures and says so; a
+    // configuration that cannot be used fails every request with its error instead.
     const InfoDictionary bundle;
     std::optional<AppConfig> config;
+    std::exception_ptr configError;
     try {
         config = AppConfig::make(bundle);
     } catch (const ConfigError &) {
-        // Without configuration the application runs on the bundled fixtures.
+        if (AppConfig::isPresent(bundle))
+            configError = std::current_exception();
     }
 
     std::shared_ptr<TelemetrySink> sink;
@@ -146,16 +151,27 @@ std::unique_ptr<AppModel> AppModel::makeLiveAppModel(const Launch &launch, Timin
             return makeLiveProvider(config, language, telemetry, network);
         };
     }
-    std::shared_ptr<TransportProvider> provider = factory
-        ? factory(systemLanguage)
-        : std::make_shared<FixtureProvider>(FixtureProvider::defaultDirectory(), unconfiguredScenario);
+    std::shared_ptr<TransportProvider> provider;
+    if (factory)
+        provider = factory(systemLanguage);
+    else if (configError)
+        provider = std::make_shared<FailingTransportProvider>(configError);
+    else
+        provider = std::make_shared<FixtureProvider>(FixtureProvider::defaultDirectory(), unconfiguredScenario);
+    const bool runsOnSamples = !factory && !configError;
 
     auto loginItem = std::make_shared<LoginItem>(std::make_unique<AshvarneLoginItem::SystemLoginItem>(),
                                                  appDisplayName(bundle));
 
-    return std::make_unique<AppModel>(std::move(store), std::move(provider), std::make_shared<SystemClock>(), false,
-                                      false, std::move(telemetry), nullptr, true, std::nullopt, std::move(factory),
-                                      std::move(loginItem), timing);
+    auto model = std::make_unique<AppModel>(std::move(store), std::move(provider), std::make_shared<SystemClock>(),
+                                            false, false, std::move(telemetry), nullptr, true, std::nullopt,
+                                            std::move(factory), std::move(loginItem), timing);
+    if (runsOnSamples) {
+        const QString configurationFile = InfoDictionary::standardFilePaths().constFirst();
+        model->setStandingNotice(
+            [configurationFile](const QString &language) { return Strings::sampleTrips(configurationFile, language); });
+    }
+    return model;
 }
 
 std::unique_ptr<AppModel> AppModel::makeTestAppModel(const Launch &launch, Timing timing)

@@ -50,8 +50,12 @@ DovrelApp::DovrelApp(std::unique_ptr<AppModel> model, const QDBusConnection &bus
 {
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    m_tray->setTitle(m_model->menu().title);
-    connect(m_model.get(), &AppModel::menuChanged, this, [this] { m_tray->setTitle(m_model->menu().title); });
+    const auto showMenuInTray = [this] {
+        m_tray->setTitle(m_model->menu().title);
+        m_tray->setNotice(m_model->menu().notice);
+    };
+    showMenuInTray();
+    connect(m_model.get(), &AppModel::menuChanged, this, showMenuInTray);
     connect(m_tray.get(), &TrayItem::activated, this, &DovrelApp::showPanel);
 
     if (m_scenes.panel)

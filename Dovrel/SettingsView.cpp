@@ -188,11 +188,16 @@ void SettingsView::build()
         0, Qt::AlignVCenter);
     footer->addWidget(doneButton, 0, Qt::AlignVCenter);
 
+    saveFailure = ViewStyle::wrappedText({}, ViewStyle::captionFont(), ViewStyle::redColour());
+    saveFailure->setObjectName(u"settings-error"_s);
+    saveFailure->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(16);
     layout->addWidget(titleLabel);
     layout->addWidget(scroll, 1);
+    layout->addWidget(saveFailure);
     layout->addLayout(footer);
 
     connect(languagePicker, &QComboBox::currentIndexChanged, this, [this] {
@@ -282,7 +287,7 @@ QWidget *SettingsView::connectionRow(const DovrelCore::Connection &connection)
     remove->setText(ViewStyle::symbolGlyph(u"trash"_s));
     remove->setProperty("systemImage", u"trash"_s);
     ViewStyle::setTextColour(remove, ViewStyle::redColour());
-    connect(remove, &QToolButton::clicked, this, [this, connection] { runRemove(&model, connection); });
+    connect(remove, &QToolButton::clicked, this, [this, connection] { runRemove(this, &model, connection); });
     layout->addWidget(remove, 0, Qt::AlignVCenter);
     return row;
 }
@@ -342,20 +347,25 @@ void SettingsView::setEditedSettings(const Settings &value)
 
 QCoro::Task<void> SettingsView::runApply(QPointer<SettingsView> view, QPointer<AppModel> model, Settings settings)
 {
+    std::optional<QString> failure;
     try {
-        co_await model->applySettings(settings);
+        failure = co_await model->applySettings(settings);
     } catch (...) {
     }
     if (view)
-        view->applicationEnded();
+        view->applicationEnded(failure);
 }
 
-QCoro::Task<void> SettingsView::runRemove(QPointer<AppModel> model, DovrelCore::Connection connection)
+QCoro::Task<void> SettingsView::runRemove(QPointer<SettingsView> view, QPointer<AppModel> model,
+    DovrelCore::Connection connection)
 {
+    std::optional<QString> failure;
     try {
-        co_await model->removeConnection(connection);
+        failure = co_await model->removeConnection(connection);
     } catch (...) {
     }
+    if (view)
+        view->showSaveFailure(failure);
 }
 
 // While applications of this window are still running, the model passes through their values
@@ -368,10 +378,18 @@ void SettingsView::modelSettingsChanged()
         setEditedSettings(model.settings());
 }
 
-void SettingsView::applicationEnded()
+// A change that was not stored is not applied either: the copy goes back to the model's value.
+void SettingsView::applicationEnded(const std::optional<QString> &failure)
 {
     --applicationsRunning;
+    showSaveFailure(failure);
     modelSettingsChanged();
+}
+
+void SettingsView::showSaveFailure(const std::optional<QString> &failure)
+{
+    saveFailure->setText(failure.value_or(QString()));
+    saveFailure->setVisible(failure.has_value());
 }
 
 void SettingsView::done()

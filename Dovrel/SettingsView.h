@@ -62,7 +62,8 @@ private:
     void edit(const std::function<void(DovrelCore::Settings &)> &change);
     void setEditedSettings(const DovrelCore::Settings &value);
     void modelSettingsChanged();
-    void applicationEnded();
+    void applicationEnded(const std::optional<QString> &failure);
+    void showSaveFailure(const std::optional<QString> &failure);
     void done();
 
     void updateTexts();
@@ -74,7 +75,8 @@ private:
 
     static QCoro::Task<void> runApply(QPointer<SettingsView> view, QPointer<AppModel> model,
         DovrelCore::Settings settings);
-    static QCoro::Task<void> runRemove(QPointer<AppModel> model, DovrelCore::Connection connection);
+    static QCoro::Task<void> runRemove(QPointer<SettingsView> view, QPointer<AppModel> model,
+        DovrelCore::Connection connection);
 
     AppModel &model;
     WindowAction dismissWindow;
@@ -111,6 +113,7 @@ private:
     LinkButton *privacyLink = nullptr;
     LinkButton *termsLink = nullptr;
     QPushButton *doneButton = nullptr;
+    QLabel *saveFailure = nullptr;
 };
 
 } // namespace Dovrel

@@ -101,6 +101,14 @@ void TrayItem::setTitle(const DovrelCore::MenuBarTitle &title)
     update();
 }
 
+void TrayItem::setNotice(const std::optional<QString> &notice)
+{
+    if (notice == m_notice)
+        return;
+    m_notice = notice;
+    update();
+}
+
 void TrayItem::update()
 {
     const MenuBarLabel::Rendering rendering = MenuBarLabel{m_title}.rendering();
@@ -117,6 +125,7 @@ void TrayItem::update()
     }
     m_toolTip = rendering.accessibilityLabel;
     state.toolTip.title = m_toolTip;
+    state.toolTip.description = m_notice.value_or(QString());
     m_adaptor->setState(state);
 
     if (m_fallback) {

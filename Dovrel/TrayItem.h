@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
+
 class QDBusServiceWatcher;
 class QSystemTrayIcon;
 
@@ -28,6 +30,8 @@ public:
 
     void setTitle(const DovrelCore::MenuBarTitle &title);
     const DovrelCore::MenuBarTitle &title() const { return m_title; }
+    // The menu's notice, shown as the published tool tip's text below the title.
+    void setNotice(const std::optional<QString> &notice);
 
     QString serviceName() const { return m_serviceName; }
     bool isPublishedOnBus() const { return m_published; }
@@ -50,6 +54,7 @@ private:
     QDBusConnection m_bus;
     QString m_serviceName;
     DovrelCore::MenuBarTitle m_title;
+    std::optional<QString> m_notice;
     QIcon m_icon;
     QString m_toolTip;
     bool m_published = false;

@@ -191,15 +191,18 @@ private slots:
     {
         QTest::addColumn<int>("othersSaved");
         QTest::addColumn<bool>("pairSaved");
+        QTest::addColumn<bool>("writesFail");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("already saved") << 0 << true << Strings::duplicate(u"de"_s);
-        QTest::newRow("ten saved") << 10 << false << Strings::limitReached(10, u"de"_s);
+        QTest::newRow("already saved") << 0 << true << false << Strings::duplicate(u"de"_s);
+        QTest::newRow("ten saved") << 10 << false << false << Strings::limitReached(10, u"de"_s);
+        QTest::newRow("not written") << 0 << false << true << Strings::changeNotSaved(u"/x/Dovrel.conf"_s, u"de"_s);
     }
 
     void storeRefusalStaysUntilTheNextPick()
     {
         QFETCH(int, othersSaved);
         QFETCH(bool, pairSaved);
+        QFETCH(bool, writesFail);
         QFETCH(QString, refusal);
         Rig rig;
         for (int index = 0; index < othersSaved; ++index)
@@ -209,6 +212,8 @@ private slots:
         const QList<Connection> saved = rig.store->connections();
         rig.start();
         rig.apply([](Settings &settings) { settings.language = u"de"_s; });
+        if (writesFail)
+            rig.storage->failure = StorageError(u"/x/Dovrel.conf"_s);
         Window window(rig);
         window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
         window.pickResult(rig, u"field-destination"_s, u"Be"_s, {bern}, 0);
@@ -218,7 +223,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.error()->isVisible(), bound);
         QCOMPARE(window.error()->text(), refusal);
         QVERIFY(window.save()->isEnabled());
+        QCOMPARE(window.field(u"field-origin"_s)->text(), zurich.name);
+        QCOMPARE(window.field(u"field-destination"_s)->text(), bern.name);
         QCOMPARE(rig.store->connections(), saved);
+        QCOMPARE(rig.model->connections(), saved);
         QVERIFY(window.dismissed.isEmpty());
 
         window.pickResult(rig, u"field-destination"_s, u"Th"_s, {thun}, 0);

@@ -4,6 +4,8 @@
 #include "Dovrel/Updater.h"
 
 #include "AshvarneLoginItem/ScriptedLoginItem.h"
+#include "AshvarneLoginItem/SystemLoginItem.h"
+#include "DovrelCore/AppConfig.h"
 #include "DovrelCore/FixedLocationProvider.h"
 #include "DovrelCore/MemoryStorage.h"
 #include "DovrelCore/RecordingSink.h"
@@ -12,11 +14,20 @@
 #include "DovrelCore/TimeZone.h"
 #include "DovrelCore/TripPreferences.h"
 #include "DovrelCore/Transport/CachingTransportProvider.h"
+#include "DovrelCore/Transport/FailingTransportProvider.h"
 #include "DovrelCore/Transport/FixtureProvider.h"
+#include "DovrelCore/Transport/InstrumentedTransportProvider.h"
+#include "DovrelCore/Transport/OJPClient.h"
 #include "DovrelCore/Transport/TransportError.h"
+#include "DovrelCore/Transport/URLSessionAdapter.h"
+#include "TestSupport/LocalHttpServer.h"
 #include "TestSupport/TaskOutcome.h"
+#include "TestSupport/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
+#include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -64,7 +75,11 @@ public:
     QCoro::Task<QList<Trip>> trips(QString from, QString to, QDateTime, int limit) override
     {
         tripRequests.append({from, to});
+        tripStarts.append(sinceCreation.elapsed());
         lastLimit = limit;
+        if (tripDuration.count() > 0)
+            co_await QCoro::sleepFor(tripDuration);
+        tripEnds.append(sinceCreation.elapsed());
         if (tripsFailure)
             std::rethrow_exception(tripsFailure);
         QList<Trip> answer = tripsAnswer;
@@ -81,6 +96,19 @@ public:
     std::exception_ptr tripsFailure;
     QList<std::pair<QString, QString>> tripRequests;
     int lastLimit = 0;
+    // How long a trip request takes, and when each began and ended (milliseconds since creation).
+    std::chrono::milliseconds tripDuration{0};
+    QList<qint64> tripStarts;
+    QList<qint64> tripEnds;
+    QElapsedTimer sinceCreation = started();
+
+private:
+    static QElapsedTimer started()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }
 };
 
 // Location services as the test sets them; the monitor owns the manager, the test keeps the state.
@@ -182,6 +210,36 @@ std::unique_ptr<AppModel> testModel(const QList<std::pair<QString, QString>> &va
                                   AppModel::Timing{std::chrono::milliseconds(60'000), std::chrono::milliseconds(30)});
 }
 
+AppModel::Launch liveLaunch()
+{
+    return AppModel::Launch{{u"dovrel"_s}, QProcessEnvironment(), {u"en-CH"_s}};
+}
+
+QByteArray fixtureFile(const QString &name)
+{
+    QFile file(QStringLiteral(DOVREL_TEST_FIXTURES) + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// A live model over the given Info.conf, with one saved connection and the given language.
+std::unique_ptr<AppModel> liveModel(const QByteArray &info, const QString &language = u"en"_s)
+{
+    TestSupport::writeFile(InfoDictionary::standardFilePaths().constFirst(), info);
+    auto model = AppModel::makeAppModel(liveLaunch());
+    DovrelStore &store = model->store();
+    store.replaceAll({Connection{QUuid::createUuid(), Scenario::defaultOrigin(), Scenario::defaultDestination()}});
+    store.setActivation(std::nullopt);
+    Settings settings = Settings::firstRun(language);
+    settings.hasSeenFirstRunNotice = true;
+    store.update(settings);
+    return model;
+}
+
+// What applySettings gives when the settings were stored.
+const std::optional<std::optional<QString>> applied{std::in_place};
+
 Settings with(Settings settings, const std::function<void(Settings &)> &change)
 {
     change(settings);
@@ -193,7 +251,13 @@ Settings with(Settings settings, const std::function<void(Settings &)> &change)
 class AppModelTests : public QObject {
     Q_OBJECT
 
+private:
+    // The live wiring keeps its settings file and its login item in here.
+    QTemporaryDir configHome;
+
 private slots:
+    void initTestCase();
+
     void launchArgumentChoosesTheTestWiring_data();
     void launchArgumentChoosesTheTestWiring();
     void parseNowOverride_data();
@@ -207,13 +271,21 @@ private slots:
     void firstRunFlag_data();
     void firstRunFlag();
     void launchAtLoginStoresFirstRunSettings();
+    void bothWiringsWaitTheStandardIntervals();
+    void liveWiringWithoutAUsableConfigurationSaysSo_data();
+    void liveWiringWithoutAUsableConfigurationSaysSo();
+    void liveChainOverTheService_data();
+    void liveChainOverTheService();
+    void liveLoginItemIsTheRunningProgram();
 
     void refreshPaths_data();
     void refreshPaths();
     void refreshWithoutConnectionKeepsLastError();
     void equalMenuNotifiesNobody();
+    void cacheFallbackMarksTheMenuStale_data();
     void cacheFallbackMarksTheMenuStale();
     void loopWaitsAndEndsAfterOneMorePassWhenCancelled();
+    void loopSleepsAFullIntervalAfterEachPass();
     void loopEndsWithoutRefreshWhenTheModelGoes();
 
     void burstOfTypingSendsOneTrimmedSearch();
@@ -427,6 +499,118 @@ void AppModelTests::launchAtLoginStoresFirstRunSettings()
     QCOMPARE(model->loginItem().currentStatus(), AshvarneLoginItem::LoginItemStatus::enabled);
 }
 
+void AppModelTests::initTestCase()
+{
+    QVERIFY(configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
+}
+
+void AppModelTests::bothWiringsWaitTheStandardIntervals()
+{
+    for (const AppModel::Launch &launch : {testLaunch(), liveLaunch()}) {
+        const auto model = AppModel::makeAppModel(launch);
+        QCOMPARE(model->timings().refreshInterval, std::chrono::milliseconds(60'000));
+        QCOMPARE(model->timings().searchDelay, std::chrono::milliseconds(300));
+    }
+}
+
+void AppModelTests::liveWiringWithoutAUsableConfigurationSaysSo_data()
+{
+    QTest::addColumn<QByteArray>("info");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("samples");
+    const QString file = InfoDictionary::standardFilePaths().constFirst();
+    QTest::newRow("no configuration") << QByteArray("CFBundleName=Dovrel\n") << u"en"_s
+                                      << Strings::sampleTrips(file, u"en"_s) << true;
+    QTest::newRow("the example left blank, German") << QByteArray("OJPEndpoint=\nOJPAPIKey= \n") << u"de"_s
+                                                    << Strings::sampleTrips(file, u"de"_s) << true;
+    QTest::newRow("no key") << QByteArray("OJPEndpoint=https://timetable.example/ojp20\n") << u"fr"_s
+                            << ConfigError::missing(AppConfig::Key::ojpAPIKey).description() << false;
+    QTest::newRow("refused endpoint")
+        << QByteArray("OJPAPIKey=k\nOJPEndpoint=http://timetable.example/ojp20\n") << u"en"_s
+        << ConfigError::malformedURL(AppConfig::Key::ojpEndpoint, u"http://timetable.example/ojp20"_s).description()
+        << false;
+}
+
+// Sample trips always say so; a configuration that cannot be used shows its error and no trips.
+void AppModelTests::liveWiringWithoutAUsableConfigurationSaysSo()
+{
+    QFETCH(QByteArray, info);
+    QFETCH(QString, language);
+    QFETCH(QString, notice);
+    QFETCH(bool, samples);
+    const auto model = liveModel(info, language);
+    QVERIFY(!model->hasProviderFactory());
+    QCOMPARE(dynamic_cast<FixtureProvider *>(model->provider().get()) != nullptr, samples);
+    QCOMPARE(dynamic_cast<FailingTransportProvider *>(model->provider().get()) != nullptr, !samples);
+
+    QVERIFY(TestSupport::runTask(model->start()).finished);
+    QCOMPARE(model->menu().notice, std::optional(notice));
+    QCOMPARE(model->menu().title.line.has_value(), samples);
+    QCOMPARE(model->lastError(), samples ? std::nullopt : std::optional(notice));
+
+    model->searchStations(u"Zürich"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->isSearching(), bound);
+    QCOMPARE(model->searchResults().isEmpty(), !samples);
+}
+
+void AppModelTests::liveChainOverTheService_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<std::optional<QString>>("notice");
+    QTest::newRow("trips served") << 200 << std::optional<QString>();
+    QTest::newRow("key refused") << 401 << std::optional(TransportError::unauthorized().description());
+}
+
+// Cache over request counting over the client over the HTTP session, with the live limits.
+void AppModelTests::liveChainOverTheService()
+{
+    QFETCH(int, status);
+    QFETCH(std::optional<QString>, notice);
+    TestSupport::LocalHttpServer server;
+    server.answer(status, status == 200 ? fixtureFile(u"direct/trips.xml"_s) : QByteArray());
+    const auto model = liveModel("OJPAPIKey=live-key\nOJPEndpoint=" + server.url().toEncoded() + "\n");
+    QVERIFY(model->hasProviderFactory());
+
+    const auto *cache = dynamic_cast<const CachingTransportProvider *>(model->provider().get());
+    QVERIFY(cache);
+    QCOMPARE(cache->tripTTL(), 60.0);
+    const auto *counter = dynamic_cast<const InstrumentedTransportProvider *>(cache->upstreamProvider().get());
+    QVERIFY(counter);
+    const auto *client = dynamic_cast<const OJPClient *>(counter->upstreamProvider().get());
+    QVERIFY(client);
+    QCOMPARE(client->endpoint(), server.url());
+    QCOMPARE(client->language(), u"en"_s);
+    const auto *session = dynamic_cast<const URLSessionAdapter *>(client->httpSession().get());
+    QVERIFY(session);
+    QCOMPARE(session->transferTimeout(), std::chrono::milliseconds(20'000));
+    QCOMPARE(session->totalTimeout(), std::chrono::milliseconds(60'000));
+
+    QVERIFY(TestSupport::runTask(model->start()).finished);
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().first().headers.value("authorization"), QByteArray("Bearer live-key"));
+    QCOMPARE(model->menu().notice, notice);
+    if (status == 200)
+        QCOMPARE(model->menu().title.text(), u"IC1 14:22"_s);
+    else
+        QVERIFY(!model->menu().title.line);
+}
+
+// The login item registers this very program, under its own file name.
+void AppModelTests::liveLoginItemIsTheRunningProgram()
+{
+    const auto model = AppModel::makeAppModel(liveLaunch());
+    const QString entry = AshvarneLoginItem::SystemLoginItem::autostartFolder() + u'/'
+        + QFileInfo(QCoreApplication::applicationFilePath()).fileName() + u".desktop"_s;
+    const auto unregister = qScopeGuard([&] { model->loginItem().apply(false); });
+
+    QCOMPARE(model->loginItem().apply(true), AshvarneLoginItem::LoginItemStatus::enabled);
+    QFile file(entry);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(entry));
+    QVERIFY(file.readAll().contains(QCoreApplication::applicationFilePath().toUtf8()));
+}
+
 // MARK: refresh
 
 void AppModelTests::refreshPaths_data()
@@ -498,12 +682,31 @@ void AppModelTests::equalMenuNotifiesNobody()
     QCOMPARE(rig.provider->tripRequests.size(), 3);
 }
 
+void AppModelTests::cacheFallbackMarksTheMenuStale_data()
+{
+    QTest::addColumn<bool>("overTheNetwork");
+    QTest::newRow("upstream fails") << false;
+    QTest::newRow("service trickles past the deadline") << true;
+}
+
 void AppModelTests::cacheFallbackMarksTheMenuStale()
 {
+    QFETCH(bool, overTheNetwork);
     Rig rig;
     const Connection connection = rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
-    auto upstream = std::make_shared<FakeProvider>();
-    upstream->tripsAnswer = fixtureTrips();
+    const QByteArray answer = fixtureFile(u"multi-leg/trips.xml"_s);
+    TestSupport::LocalHttpServer server;
+    server.answer(200, answer);
+    auto fake = std::make_shared<FakeProvider>();
+    fake->tripsAnswer = fixtureTrips();
+    std::shared_ptr<TransportProvider> upstream = fake;
+    if (overTheNetwork) {
+        upstream = std::make_shared<OJPClient>(
+            AppConfig{server.url(), u"key"_s, std::nullopt}, u"en"_s,
+            std::make_shared<URLSessionAdapter>(std::make_shared<QNetworkAccessManager>(), std::chrono::milliseconds(300),
+                                                URLSessionAdapter::defaultMaximumBodySize,
+                                                std::chrono::milliseconds(600)));
+    }
     rig.model = std::make_unique<AppModel>(rig.store, std::make_shared<CachingTransportProvider>(upstream, rig.clock, 60),
                                            rig.clock, false, false, rig.reporter, nullptr, false, std::nullopt,
                                            nullptr, std::make_shared<AshvarneLoginItem::LoginItem>(
@@ -511,15 +714,18 @@ void AppModelTests::cacheFallbackMarksTheMenuStale()
                                                u"Dovrel"_s));
     TestSupport::runTask(rig.model->start());
     QVERIFY(!rig.model->menu().isStale);
+    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, fake->tripsAnswer, std::nullopt));
 
     rig.clock->instant = rig.clock->instant.addSecs(120);
-    upstream->tripsFailure = std::make_exception_ptr(TransportError::network(u"offline"_s));
+    fake->tripsFailure = std::make_exception_ptr(TransportError::network(u"offline"_s));
+    server.trickle(answer, 64, std::chrono::milliseconds(100));
     TestSupport::runTask(rig.model->refresh());
     QVERIFY(rig.model->menu().isStale);
     QVERIFY(!rig.model->lastError());
-    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, upstream->tripsAnswer, std::nullopt, true));
+    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, fake->tripsAnswer, std::nullopt, true));
 
-    upstream->tripsFailure = nullptr;
+    fake->tripsFailure = nullptr;
+    server.answer(200, answer);
     TestSupport::runTask(rig.model->refresh());
     QVERIFY(!rig.model->menu().isStale);
 }
@@ -558,6 +764,29 @@ void AppModelTests::loopEndsWithoutRefreshWhenTheModelGoes()
     const qsizetype requests = rig.provider->tripRequests.size();
     QTest::qWait(120);
     QCOMPARE(rig.provider->tripRequests.size(), requests);
+}
+
+// Each pass sleeps the whole interval after the previous one ended, however long that took.
+void AppModelTests::loopSleepsAFullIntervalAfterEachPass()
+{
+    constexpr qint64 interval = 200;
+    // Timers may fire a little early; a loop that does not wait waits nothing at all.
+    constexpr qint64 leastWait = interval * 3 / 4;
+    Rig rig;
+    rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
+    rig.provider->tripDuration = std::chrono::milliseconds(300);
+    rig.model = std::make_unique<AppModel>(
+        rig.store, rig.provider, rig.clock, false, false, rig.reporter, nullptr, false, std::nullopt, nullptr,
+        std::make_shared<AshvarneLoginItem::LoginItem>(
+            std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(std::nullopt, false), u"Dovrel"_s),
+        AppModel::Timing{std::chrono::milliseconds(interval), std::chrono::milliseconds(30)});
+    const qint64 loopStart = rig.provider->sinceCreation.elapsed();
+
+    rig.model->startRefreshLoop();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.provider->tripEnds.size() >= 2 && rig.provider->tripStarts.size() >= 3, bound);
+    QVERIFY(rig.provider->tripStarts[0] - loopStart >= leastWait);
+    for (int pass = 1; pass < 3; ++pass)
+        QVERIFY(rig.provider->tripStarts[pass] - rig.provider->tripEnds[pass - 1] >= leastWait);
 }
 
 // MARK: connections and station search
@@ -811,7 +1040,7 @@ void AppModelTests::languageChangeReplacesTheProviderOnlyWithAFactory()
         s.language = language;
         s.showTrackInMenuBar = true;
     });
-    QVERIFY(TestSupport::runTask(rig.model->applySettings(changed)).finished);
+    QVERIFY(TestSupport::runTask(rig.model->applySettings(changed)).value == applied);
     QCOMPARE(rig.model->settings(), changed);
     QCOMPARE(rig.model->provider() != before, replaced);
     QCOMPARE(providerChanges.size(), replaced ? 1 : 0);
@@ -843,7 +1072,8 @@ void AppModelTests::applySettingsRecordsChangesUnderTheNewFlag()
 
     QVERIFY(TestSupport::runTask(rig.model->applySettings(
                 with(rig.model->settings(), [&](Settings &s) { s.telemetryEnabled = after; })))
-                .finished);
+                .value
+            == applied);
     QCOMPARE(rig.sink->recordedSignals().size(), changeSignals);
     QCOMPARE(rig.provider->tripRequests.size(), requests + 1);
     QCOMPARE(rig.reporter->isEnabled(), after);
@@ -1004,7 +1234,7 @@ void AppModelTests::testWiringRunsEndToEnd()
     QCOMPARE(model->menu().rows.size(), 2);
 
     const Settings german = with(model->settings(), [](Settings &s) { s.language = u"de"_s; });
-    QVERIFY(TestSupport::runTask(model->applySettings(german)).finished);
+    QVERIFY(TestSupport::runTask(model->applySettings(german)).value == applied);
     QCOMPARE(model->settings(), german);
     QCOMPARE(model->store().settings(), german);
     QVERIFY(dynamic_cast<FixtureProvider *>(model->provider().get()));

@@ -323,6 +323,34 @@ private slots:
         QVERIFY(!sectionShown);
     }
 
+    void changesThatCannotBeStoredSaySo()
+    {
+        Rig rig;
+        const Connection saved = rig.save(u"Bern"_s, u"Thun"_s);
+        rig.start();
+        Window window(rig);
+        QLabel *failure = window.find<QLabel>(u"settings-error"_s);
+        QVERIFY(!failure->isVisible());
+        rig.storage->failure = StorageError(u"/x/Dovrel.conf"_s);
+
+        QTest::mouseClick(window.find<QToolButton>(u"delete-connection"_s), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(failure->isVisible(), bound);
+        QCOMPARE(failure->text(), Strings::changeNotSaved(u"/x/Dovrel.conf"_s, u"en"_s));
+        QCOMPARE(window.connectionNames(), QStringList {saved.name()});
+
+        QCheckBox *track = window.find<QCheckBox>(u"toggle-track"_s);
+        clickToggle(track);
+        QTRY_VERIFY_WITH_TIMEOUT(!track->isChecked(), bound);
+        QVERIFY(failure->isVisible());
+        QVERIFY(!rig.model->settings().showTrackInMenuBar);
+
+        rig.storage->failure.reset();
+        clickToggle(track);
+        QTRY_VERIFY_WITH_TIMEOUT(!failure->isVisible(), bound);
+        QVERIFY(track->isChecked());
+        QVERIFY(rig.model->settings().showTrackInMenuBar);
+    }
+
     void linksAndAttribution()
     {
         Rig rig;

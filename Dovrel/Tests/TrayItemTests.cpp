@@ -272,6 +272,15 @@ void TrayItemTests::propertiesAndSignalsFollowTheTitle()
     QCOMPARE(recorder.signalNames,
              (QStringList{u"NewTitle"_s, u"NewIcon"_s, u"NewToolTip"_s, u"XAyatanaNewLabel"_s}));
     QCOMPARE(item.toolTip(), u"S5 12:04+3 [7]"_s);
+
+    recorder.signalNames.clear();
+    item.setNotice(u"Timetable service rejected the API key."_s);
+    QCOMPARE(qdbus_cast<DBusToolTip>(property(item, u"ToolTip"_s)).description,
+             u"Timetable service rejected the API key."_s);
+    QCOMPARE(qdbus_cast<DBusToolTip>(property(item, u"ToolTip"_s)).title, u"S5 12:04+3 [7]"_s);
+    QCOMPARE(recorder.signalNames, QStringList{u"NewToolTip"_s});
+    item.setNotice(std::nullopt);
+    QCOMPARE(qdbus_cast<DBusToolTip>(property(item, u"ToolTip"_s)).description, QString());
 }
 
 void TrayItemTests::clicksOpenThePanel_data()

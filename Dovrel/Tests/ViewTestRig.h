@@ -8,6 +8,7 @@
 #include "DovrelCore/FixedLocationProvider.h"
 #include "DovrelCore/MemoryStorage.h"
 #include "DovrelCore/RecordingSink.h"
+#include "DovrelCore/StorageError.h"
 #include "DovrelCore/Transport/TransportError.h"
 #include "TestSupport/TaskOutcome.h"
 
@@ -41,12 +42,15 @@ inline std::unique_ptr<Dovrel::AppModel> testWiring(const QList<std::pair<QStrin
     return model;
 }
 
-// Remembers every write, so that a test can tell how often and with what the settings were stored.
+// Remembers every write, so that a test can tell how often and with what the settings were stored;
+// refuses every write while `failure` is set.
 class RecordingStorage final : public DovrelCore::KeyValueStorage {
 public:
     std::optional<QByteArray> data(const QString &key) const override { return inner.data(key); }
     void set(const std::optional<QByteArray> &value, const QString &key) override
     {
+        if (failure)
+            throw *failure;
         writes.append({key, value.value_or(QByteArray())});
         inner.set(value, key);
     }
@@ -61,6 +65,7 @@ public:
     }
 
     QList<std::pair<QString, QByteArray>> writes;
+    std::optional<DovrelCore::StorageError> failure;
 
 private:
     DovrelCore::MemoryStorage inner;

@@ -3,10 +3,12 @@
 //   ready                  the watcher's name is taken on the bus
 //   item SERVICE           an item registered
 //   tooltip TITLE          the item's tool tip title
+//   description TEXT       the item's tool tip text below the title
 //   label TEXT             the item's label beside the icon
 //   activated              the item answered Activate(X, Y)
+// With --follow it reports the tool tip's two lines again whenever the item announces a new one.
 // It keeps running, so that the item stays published, until it is stopped.
-// Usage: test-status-notifier-watcher X Y
+// Usage: test-status-notifier-watcher X Y [--follow]
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -47,10 +49,11 @@ class Watcher : public QObject {
     Q_PROPERTY(int ProtocolVersion READ protocolVersion)
 
 public:
-    Watcher(QDBusConnection bus, int x, int y)
+    Watcher(QDBusConnection bus, int x, int y, bool follow)
         : m_bus(std::move(bus))
         , m_x(x)
         , m_y(y)
+        , m_follow(follow)
     {
     }
 
@@ -90,7 +93,7 @@ private:
     }
 
     // The tool tip is (icon name, icon pixmaps, title, description).
-    QString toolTipTitle(const QString &service, const QString &path)
+    std::pair<QString, QString> toolTip(const QString &service, const QString &path)
     {
         const QDBusArgument argument = property(service, path, u"ToolTip"_s).value<QDBusArgument>();
         QString iconName;
@@ -110,13 +113,27 @@ private:
         argument.endArray();
         argument >> title >> description;
         argument.endStructure();
-        return title;
+        return {title, description};
+    }
+
+    void reportToolTip(const QString &service, const QString &path)
+    {
+        const auto [title, description] = toolTip(service, path);
+        report(u"tooltip "_s + title);
+        report(u"description "_s + description);
     }
 
     void inspect(const QString &service, const QString &path)
     {
         report(u"item "_s + service);
-        report(u"tooltip "_s + toolTipTitle(service, path));
+        // Followed before the first read, so that no change falls between the two.
+        if (m_follow) {
+            m_service = service;
+            m_path = path;
+            if (!m_bus.connect(service, path, itemInterface, u"NewToolTip"_s, this, SLOT(toolTipChanged())))
+                fail(u"cannot follow the tool tip"_s);
+        }
+        reportToolTip(service, path);
         report(u"label "_s + property(service, path, u"XAyatanaLabel"_s).toString());
 
         QDBusMessage activate = QDBusMessage::createMethodCall(service, path, itemInterface, u"Activate"_s);
@@ -127,9 +144,16 @@ private:
         report(u"activated"_s);
     }
 
+private slots:
+    void toolTipChanged() { reportToolTip(m_service, m_path); }
+
+private:
     QDBusConnection m_bus;
     int m_x;
     int m_y;
+    bool m_follow;
+    QString m_service;
+    QString m_path;
     QStringList m_items;
 };
 
@@ -143,13 +167,14 @@ int main(int argc, char *argv[])
     bool yOk = false;
     const int x = arguments.value(1).toInt(&xOk);
     const int y = arguments.value(2).toInt(&yOk);
-    if (arguments.size() != 3 || !xOk || !yOk)
-        fail(u"usage: test-status-notifier-watcher X Y"_s);
+    const bool follow = arguments.value(3) == u"--follow"_s;
+    if (arguments.size() != (follow ? 4 : 3) || !xOk || !yOk)
+        fail(u"usage: test-status-notifier-watcher X Y [--follow]"_s);
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         fail(u"no session bus"_s);
-    Watcher watcher(bus, x, y);
+    Watcher watcher(bus, x, y, follow);
     if (!bus.registerObject(u"/StatusNotifierWatcher"_s, &watcher,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
                                 | QDBusConnection::ExportAllProperties))

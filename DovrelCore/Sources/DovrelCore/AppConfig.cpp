@@ -110,6 +110,15 @@ AppConfig AppConfig::make(const QHash<QString, QString> &dictionary)
     return AppConfig{ojpEndpoint, *apiKey, telemetryAppID};
 }
 
+bool AppConfig::isPresent(const InfoDictionary &bundle)
+{
+    for (const auto key : {Key::ojpAPIKey, Key::ojpEndpoint}) {
+        if (!bundle.value(rawValue(key)).value_or(QString()).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 AppConfig AppConfig::make(const InfoDictionary &bundle)
 {
     QHash<QString, QString> dictionary;

@@ -73,6 +73,9 @@ struct AppConfig {
     static AppConfig make(const QHash<QString, QString> &dictionary);
     // Reads every key's text from the Info dictionary, then as above. Throws ConfigError.
     static AppConfig make(const InfoDictionary &bundle);
+    // Whether the Info dictionary sets up the timetable service at all: an API key or an
+    // endpoint that is not blank. Without either there is no configuration to fault.
+    static bool isPresent(const InfoDictionary &bundle);
 };
 
 using ConfigError = AppConfig::ConfigError;

@@ -1,6 +1,7 @@
 #include "DovrelCore/DovrelStore.h"
 
 #include "DovrelCore/NearestConnection.h"
+#include "DovrelCore/StorageError.h"
 
 #include <algorithm>
 
@@ -10,15 +11,18 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-std::optional<Json> readJson(const KeyValueStorage &storage, const QString &key)
+std::optional<Json> parsed(const QByteArray &bytes)
 {
-    const auto bytes = storage.data(key);
-    if (!bytes)
-        return std::nullopt;
-    Json json = Json::parse(bytes->cbegin(), bytes->cend(), nullptr, false);
+    Json json = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
     if (json.is_discarded())
         return std::nullopt;
     return json;
+}
+
+std::optional<Json> readJson(const KeyValueStorage &storage, const QString &key)
+{
+    const auto bytes = storage.data(key);
+    return bytes ? parsed(*bytes) : std::nullopt;
 }
 
 std::optional<QList<Connection>> connectionsFromJson(const Json &json)
@@ -51,6 +55,19 @@ std::optional<QByteArray> encoded(const Json &json)
     } catch (const Json::exception &) {
         return std::nullopt;
     }
+}
+
+// Whether the bytes decode as the value the key holds.
+bool isReadable(const QString &key, const QByteArray &bytes)
+{
+    const auto json = parsed(bytes);
+    if (!json)
+        return false;
+    if (key == DovrelStore::connectionsKey)
+        return connectionsFromJson(*json).has_value();
+    if (key == DovrelStore::settingsKey)
+        return Settings::fromJson(*json).has_value();
+    return Settings::Activation::fromJson(*json).has_value();
 }
 
 bool sameStops(const Connection &a, const Connection &b)
@@ -141,8 +158,12 @@ QList<Connection> DovrelStore::remove(const QUuid &id)
     list.removeIf([&](const Connection &connection) { return connection.id == id; });
     writeConnections(list);
     const auto current = activation();
-    if (current && current->connectionID == id)
-        setActivation(std::nullopt);
+    try {
+        if (current && current->connectionID == id)
+            setActivation(std::nullopt);
+    } catch (const StorageError &) {
+        // A pick of a connection that is gone is passed over like no pick at all.
+    }
     return list;
 }
 
@@ -160,14 +181,19 @@ Settings DovrelStore::settings()
         cachedSettings = std::move(stored);
         return *cachedSettings;
     }
-    update(Settings::firstRun(systemLanguage));
+    const Settings defaults = Settings::firstRun(systemLanguage);
+    try {
+        update(defaults);
+    } catch (const StorageError &) {
+        cachedSettings = defaults;
+    }
     return *cachedSettings;
 }
 
 void DovrelStore::update(const Settings &settings)
 {
-    cachedSettings = settings;
     write(settingsKey, settings.toJson());
+    cachedSettings = settings;
 }
 
 std::optional<Settings::Activation> DovrelStore::activation() const
@@ -204,8 +230,12 @@ std::optional<Connection> DovrelStore::activeConnection(const QDateTime &at, con
     if (position) {
         const auto nearest = NearestConnection::pick(list, *position, pinned, NearestConnection::maximumDistance);
         if (nearest) {
-            if (!current || current->connectionID != nearest->id)
-                setActivation(Settings::Activation { nearest->id, std::nullopt });
+            try {
+                if (!current || current->connectionID != nearest->id)
+                    setActivation(Settings::Activation { nearest->id, std::nullopt });
+            } catch (const StorageError &) {
+                // The nearest connection is found again on the next refresh.
+            }
             return nearest;
         }
     }
@@ -214,13 +244,23 @@ std::optional<Connection> DovrelStore::activeConnection(const QDateTime &at, con
 
 void DovrelStore::write(const QString &key, const std::optional<Json> &value)
 {
+    if (!writtenKeys.contains(key))
+        keepAsideIfUnreadable(key);
     storage->set(value ? encoded(*value) : std::nullopt, key);
+    writtenKeys.insert(key);
+}
+
+void DovrelStore::keepAsideIfUnreadable(const QString &key)
+{
+    const auto bytes = storage->data(key);
+    if (bytes && !isReadable(key, *bytes))
+        storage->set(bytes, key + unreadableSuffix);
 }
 
 void DovrelStore::writeConnections(const QList<Connection> &connections)
 {
-    cachedConnections = connections;
     write(connectionsKey, connectionsToJson(connections));
+    cachedConnections = connections;
 }
 
 } // namespace DovrelCore

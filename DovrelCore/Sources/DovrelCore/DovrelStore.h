@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -18,13 +19,16 @@
 namespace DovrelCore {
 
 // Everything the user has saved, each kept as one JSON value under a fixed key and written at once.
-// Stored values that cannot be read count as absent and are left as they are until replaced.
+// Stored values that cannot be read count as absent; before the store first writes over such a
+// value, it keeps the bytes under the key with unreadableSuffix appended. A write that fails
+// throws StorageError and changes nothing, in the storage or in what the store answers.
 class DovrelStore {
 public:
     static constexpr int maximumConnections = 10;
     static inline const QString connectionsKey = QStringLiteral("dovrel.connections");
     static inline const QString settingsKey = QStringLiteral("dovrel.settings");
     static inline const QString activationKey = QStringLiteral("dovrel.activation");
+    static inline const QString unreadableSuffix = QStringLiteral(".unreadable");
 
     // Why a connection was not added.
     class StoreError : public std::exception {
@@ -59,7 +63,8 @@ public:
     // Keeps at most the first maximumConnections.
     void replaceAll(const QList<Connection> &connections);
 
-    // The stored settings; when none can be read, the first-run defaults, written at once.
+    // The stored settings; when none can be read, the first-run defaults, written at once (and
+    // kept in force for this run when that write fails).
     Settings settings();
     void update(const Settings &settings);
 
@@ -69,17 +74,21 @@ public:
     void activateManually(const QUuid &connectionID, const QDateTime &at);
 
     // A running manual pick; else, with a position, the nearest connection within the radius
-    // (then stored as the pick); else the stored pick; else the first connection.
+    // (then stored as the pick, when the storage takes it); else the stored pick; else the first
+    // connection.
     std::optional<Connection> activeConnection(const QDateTime &at, const std::optional<Coordinate> &position);
 
 private:
     void write(const QString &key, const std::optional<nlohmann::ordered_json> &value);
+    void keepAsideIfUnreadable(const QString &key);
     void writeConnections(const QList<Connection> &connections);
 
     std::shared_ptr<KeyValueStorage> storage;
     std::optional<QList<Connection>> cachedConnections;
     std::optional<Settings> cachedSettings;
     QString systemLanguage;
+    // Keys this store has written; their values are its own from then on.
+    QSet<QString> writtenKeys;
 };
 
 } // namespace DovrelCore

@@ -12,7 +12,8 @@ class KeyValueStorage {
 public:
     virtual ~KeyValueStorage() = default;
     virtual std::optional<QByteArray> data(const QString &key) const = 0;
-    // Given none, removes the key.
+    // Given none, removes the key. Throws StorageError when the change did not reach the
+    // storage; the key then keeps what it held.
     virtual void set(const std::optional<QByteArray> &value, const QString &key) = 0;
 };
 

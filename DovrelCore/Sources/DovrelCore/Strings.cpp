@@ -147,6 +147,19 @@ QString cancelled(const QString &language)
     return pick(language, u"cancelled"_s, u"fällt aus"_s, u"supprimé"_s);
 }
 
+QString sampleTrips(const QString &configurationFile, const QString &language)
+{
+    return pick(language,
+                u"These are sample trips, not real departures. Put your API key for the timetable service into "_s
+                    + configurationFile + u" to see real departures."_s,
+                u"Das sind Beispielverbindungen, keine echten Abfahrten. Trage deinen API-Schlüssel für den "
+                u"Fahrplandienst in "_s
+                    + configurationFile + u" ein, um echte Abfahrten zu sehen."_s,
+                u"Ce sont des liaisons d'exemple, pas de vrais départs. Indiquez votre clé API du service "
+                u"d'horaires dans "_s
+                    + configurationFile + u" pour voir les vrais départs."_s);
+}
+
 QString from(const QString &language)
 {
     return pick(language, u"From"_s, u"Von"_s, u"De"_s);
@@ -424,6 +437,17 @@ QString duplicate(const QString &language)
 {
     return pick(language, u"That connection is already saved."_s, u"Diese Verbindung ist bereits gespeichert."_s,
                 u"Cette liaison est déjà enregistrée."_s);
+}
+
+QString changeNotSaved(const QString &file, const QString &language)
+{
+    return pick(language,
+                u"Dovrel could not save this change to "_s + file
+                    + u". Check that the file and its folder can be written."_s,
+                u"Dovrel konnte diese Änderung nicht in "_s + file
+                    + u" speichern. Prüfe, ob die Datei und ihr Ordner beschreibbar sind."_s,
+                u"Dovrel n'a pas pu enregistrer cette modification dans "_s + file
+                    + u". Vérifiez que le fichier et son dossier sont accessibles en écriture."_s);
 }
 
 } // namespace DovrelCore::Strings

@@ -33,6 +33,8 @@ QString checkForUpdates(const QString &language);
 QString quit(const QString &language);
 QString openTimetable(const QString &language);
 QString cancelled(const QString &language);
+// The menu's notice while built-in sample trips stand in for the timetable service.
+QString sampleTrips(const QString &configurationFile, const QString &language);
 
 // Add-connection window.
 QString from(const QString &language);
@@ -81,5 +83,7 @@ QString attribution(const QString &language);
 // Store refusals.
 QString limitReached(int count, const QString &language);
 QString duplicate(const QString &language);
+// A change that could not be written to the file that keeps it.
+QString changeNotSaved(const QString &file, const QString &language);
 
 } // namespace DovrelCore::Strings

@@ -1,5 +1,6 @@
 #include "DovrelCore/DovrelStore.h"
 #include "DovrelCore/MemoryStorage.h"
+#include "DovrelCore/StorageError.h"
 #include "DovrelCore/UserDefaultsStorage.h"
 
 #include <QTemporaryDir>
@@ -13,17 +14,20 @@ using StoreError = DovrelStore::StoreError;
 
 namespace {
 
-// Memory storage that counts the writes to each key.
+// Memory storage that counts the writes to each key, and refuses them while `failing` is set.
 class CountingStorage final : public KeyValueStorage {
 public:
     std::optional<QByteArray> data(const QString &key) const override { return memory.data(key); }
     void set(const std::optional<QByteArray> &value, const QString &key) override
     {
+        if (failing)
+            throw StorageError(QStringLiteral("/x/Dovrel.conf"));
         ++writes[key];
         memory.set(value, key);
     }
 
     QHash<QString, int> writes;
+    bool failing = false;
 
 private:
     MemoryStorage memory;
@@ -335,7 +339,8 @@ private slots:
             QTest::addRow("%s, mistyped object", qPrintable(key)) << key << mistypedObject;
     }
 
-    // Each key in turn holds garbage in a real settings file; the store restarts over it.
+    // Each key in turn holds garbage in a real settings file; the store restarts over it, and
+    // keeps the garbage aside before it first writes over it.
     void unreadableValuesReadAsTheirDefaults()
     {
         QFETCH(QString, key);
@@ -372,9 +377,47 @@ private slots:
             QCOMPARE(reread.data(key), garbage);
 
         const Connection added = fromBern();
+        const Connection another = connection(1);
         after.add(added);
-        const QList<Connection> expected = connectionsBroken ? QList<Connection> { added } : QList<Connection> { saved, added };
+        after.add(another);
+        after.setActivation(pick);
+        const QList<Connection> expected = connectionsBroken ? QList<Connection> { added, another }
+                                                             : QList<Connection> { saved, added, another };
         QCOMPARE(DovrelStore(std::make_shared<UserDefaultsStorage>(path), QStringLiteral("de")).connections(), expected);
+
+        const UserDefaultsStorage afterwards(path);
+        for (const QString &stored : { DovrelStore::connectionsKey, DovrelStore::settingsKey, DovrelStore::activationKey }) {
+            const auto keptAside = afterwards.data(stored + DovrelStore::unreadableSuffix);
+            QCOMPARE(keptAside, stored == key ? std::optional(garbage) : std::nullopt);
+        }
+    }
+
+    void failedWritesChangeNothing()
+    {
+        const Connection first = fromZurich();
+        const Connection second = fromBern();
+        store->add(first);
+        store->add(second);
+        const Settings settings = store->settings();
+        storage->failing = true;
+
+        QVERIFY_THROWS_EXCEPTION(StorageError, store->add(connection(1)));
+        QVERIFY_THROWS_EXCEPTION(StorageError, store->remove(first.id));
+        QVERIFY_THROWS_EXCEPTION(StorageError, store->update(Settings::firstRun(QStringLiteral("fr"))));
+        QVERIFY_THROWS_EXCEPTION(StorageError, store->activateManually(second.id, utc("2026-08-09T12:40:00Z")));
+        QCOMPARE(store->connections(), (QList<Connection> { first, second }));
+        QCOMPARE(store->settings(), settings);
+        QCOMPARE(restarted().connections(), (QList<Connection> { first, second }));
+
+        // A pick by nearness that cannot be stored is made again next time.
+        QCOMPARE(store->activeConnection(utc("2026-08-09T12:40:00Z"), bern), std::optional(second));
+        QCOMPARE(store->activation(), std::nullopt);
+    }
+
+    void defaultsStayInForceWhenTheyCannotBeWritten()
+    {
+        storage->failing = true;
+        QCOMPARE(store->settings(), Settings::firstRun(QStringLiteral("de")));
     }
 
     void aListWithOneBadConnectionReadsAsEmpty()

@@ -182,6 +182,8 @@ private slots:
         QTest::newRow("only in the display name")
             << u"(St. Gallen)"_s << QStringList{u"ch:1:sloid:6302"_s, u"ch:1:sloid:6303"_s};
         QTest::newRow("upper case with umlaut") << u"ZÜRICH HB"_s << QStringList{u"ch:1:sloid:3000"_s};
+        QTest::newRow("umlaut typed decomposed") << u"Zu\u0308rich HB"_s << QStringList{u"ch:1:sloid:3000"_s};
+        QTest::newRow("upper case, decomposed") << u"ZU\u0308RICH HB"_s << QStringList{u"ch:1:sloid:3000"_s};
         QTest::newRow("trimmed") << u"  bern\n"_s << QStringList{u"ch:1:sloid:7000"_s, u"ch:1:sloid:16161"_s};
         QTest::newRow("no match") << u"Genève"_s << QStringList{};
     }

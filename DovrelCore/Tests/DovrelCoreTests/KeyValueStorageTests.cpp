@@ -1,8 +1,10 @@
 #include "DovrelCore/MemoryStorage.h"
+#include "DovrelCore/StorageError.h"
 #include "DovrelCore/UserDefaultsStorage.h"
 
 #include "TestSupport/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,7 +114,9 @@ private slots:
         QCOMPARE(UserDefaultsStorage(path).data(QStringLiteral("dovrel.connections")), QByteArrayLiteral("[]"));
     }
 
-    void fileValuesThatAreNotBytesReadAsNone()
+    // A hand-edited file: values that lost their byte form read as the text the file holds, and
+    // a line the format cannot read does not stop the next write.
+    void fileValuesThatAreNotBytesReadAsTheirText()
     {
         const QString path = filePath(QStringLiteral("hand-edited"));
         TestSupport::writeFile(path,
@@ -122,10 +126,37 @@ private slots:
                                "dovrel.connections=@ByteArray([])\n"
                                "\x01\xff garbage line without equals\n");
 
-        const UserDefaultsStorage storage(path);
-        QCOMPARE(storage.data(QStringLiteral("dovrel.settings")), std::nullopt);
-        QCOMPARE(storage.data(QStringLiteral("dovrel.activation")), std::nullopt);
+        UserDefaultsStorage storage(path);
+        QCOMPARE(storage.data(QStringLiteral("dovrel.settings")), QByteArrayLiteral("{language:de}"));
+        QCOMPARE(storage.data(QStringLiteral("dovrel.activation")), QByteArrayLiteral("a, b"));
         QCOMPARE(storage.data(QStringLiteral("dovrel.connections")), QByteArrayLiteral("[]"));
+
+        storage.set(QByteArrayLiteral("{}"), QStringLiteral("dovrel.settings"));
+        QCOMPARE(UserDefaultsStorage(path).data(QStringLiteral("dovrel.settings")), QByteArrayLiteral("{}"));
+    }
+
+    // A folder in the way of the file cannot be written through, whoever runs the test.
+    void writeThatMissesTheDiskThrowsAndChangesNothing()
+    {
+        const QString blocker = folder.filePath(QStringLiteral("blocker"));
+        TestSupport::writeFile(blocker, "a file where the settings folder should be");
+        const QString path = blocker + QStringLiteral("/Dovrel.conf");
+        UserDefaultsStorage storage(path);
+        QCOMPARE(storage.filePath(), path);
+
+        try {
+            storage.set(QByteArrayLiteral("[]"), QStringLiteral("dovrel.connections"));
+            QFAIL("the write did not fail");
+        } catch (const StorageError &error) {
+            QCOMPARE(error, StorageError(path));
+            QVERIFY(error.description().contains(path));
+        }
+        QCOMPARE(storage.data(QStringLiteral("dovrel.connections")), std::nullopt);
+
+        QVERIFY(QFile::remove(blocker));
+        QVERIFY(QDir().mkdir(blocker));
+        storage.set(QByteArrayLiteral("[]"), QStringLiteral("dovrel.connections"));
+        QCOMPARE(UserDefaultsStorage(path).data(QStringLiteral("dovrel.connections")), QByteArrayLiteral("[]"));
     }
 };
 

@@ -370,6 +370,20 @@ private slots:
             QVERIFY(!row.isActive);
     }
 
+    // Connections may share their origin, or both stops, and still only one of them is active.
+    void rowIsActiveByTheConnectionsId()
+    {
+        const Connection first = zurichWinterthur;
+        const Connection sameOrigin{QUuid::createUuid(), first.origin, Station(u"ch:1:sloid:8500010"_s, u"Basel"_s)};
+        const Connection sameStops{QUuid::createUuid(), first.origin, first.destination};
+        for (const Connection &active : {first, sameOrigin, sameStops}) {
+            const auto state = MenuState::make({first, sameOrigin, sameStops}, active, {}, now, zurich, u"en"_s,
+                                               std::nullopt, false, false, eightPercent);
+            for (const ConnectionRow &row : state.rows)
+                QCOMPARE(row.isActive, row.id == active.id);
+        }
+    }
+
     void equalArgumentsGiveEqualMenus()
     {
         const QList<Trip> trips{directTrip(call(u"Zürich HB"_s, zurichTime(12, 4), zurichTime(12, 6)))};

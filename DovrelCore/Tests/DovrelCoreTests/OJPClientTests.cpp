@@ -300,7 +300,8 @@ private slots:
         QTest::newRow("403") << u"answer"_s << 403 << QByteArray() << u"unauthorized"_s << 0;
         QTest::newRow("429") << u"answer"_s << 429 << QByteArray() << u"rateLimited"_s << 0;
         QTest::newRow("500 with an OJP body") << u"answer"_s << 500 << tripResponse(1) << u"http"_s << 500;
-        QTest::newRow("302") << u"answer"_s << 302 << QByteArray() << u"http"_s << 302;
+        for (const int other : {301, 302, 400, 404, 407, 418, 422, 502, 503, 504})
+            QTest::addRow("%d", other) << u"answer"_s << other << QByteArray("x") << u"http"_s << other;
         QTest::newRow("connection refused") << u"refused"_s << 0 << QByteArray() << u"network"_s << 0;
         QTest::newRow("server stalls") << u"stall"_s << 0 << QByteArray() << u"network"_s << 0;
         QTest::newRow("body over the limit")

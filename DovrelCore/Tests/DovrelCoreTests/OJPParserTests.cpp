@@ -669,6 +669,13 @@ private slots:
         QTest::newRow("detail text without a problem")
             << tripResponse(condition(u"<Extra><Text> </Text></Extra><ErrorText> Server busy </ErrorText>"_s))
             << TransportError::malformedResponse(u"Server busy"_s);
+        QTest::newRow("text before error text")
+            << tripResponse(condition(u"<ErrorText>Second</ErrorText><Extra><Text>First</Text></Extra>"_s))
+            << TransportError::malformedResponse(u"First"_s);
+        QTest::newRow("first condition in document order")
+            << tripResponse(u"<Wrapper>"_s + condition(u"<TripProblemType>TRIP_FIRST</TripProblemType>"_s)
+                            + u"</Wrapper>"_s + condition(u"<TripProblemType>TRIP_SECOND</TripProblemType>"_s))
+            << TransportError::malformedResponse(u"TRIP_FIRST"_s);
         QTest::newRow("neither problem nor text") << tripResponse(condition(QString()))
                                                   << TransportError::malformedResponse(u"unspecified error"_s);
         QTest::newRow("error condition beside trips")

@@ -61,6 +61,20 @@ private slots:
                                    << u"Dovrel speichert bis zu 10 Verbindungen. Entferne eine, um Platz zu schaffen."_s;
         QTest::newRow("limit, fr") << Strings::limitReached(10, u"fr"_s)
                                    << u"Dovrel enregistre jusqu'à 10 liaisons. Supprimez-en une pour continuer."_s;
+
+        const auto file = u"/home/u/.config/dovrel/Info.conf"_s;
+        QTest::newRow("sample trips, en")
+            << Strings::sampleTrips(file, u"en"_s)
+            << u"These are sample trips, not real departures. Put your API key for the timetable service into "
+               "/home/u/.config/dovrel/Info.conf to see real departures."_s;
+        QTest::newRow("sample trips, de")
+            << Strings::sampleTrips(file, u"de"_s)
+            << u"Das sind Beispielverbindungen, keine echten Abfahrten. Trage deinen API-Schlüssel für den "
+               "Fahrplandienst in /home/u/.config/dovrel/Info.conf ein, um echte Abfahrten zu sehen."_s;
+        QTest::newRow("change not saved, fr")
+            << Strings::changeNotSaved(u"/x/Dovrel.conf"_s, u"fr"_s)
+            << u"Dovrel n'a pas pu enregistrer cette modification dans /x/Dovrel.conf. "
+               "Vérifiez que le fichier et son dossier sont accessibles en écriture."_s;
     }
 
     void textsWithValues()

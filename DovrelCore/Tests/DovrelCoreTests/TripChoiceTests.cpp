@@ -20,7 +20,7 @@ StopCall call(const QDateTime &timetabled, std::optional<QDateTime> estimated = 
 
 // A trip of `rides` rides sharing the time from start to end, with a walk between rides.
 Trip journey(const QString &id, const QString &start, const QString &end, int rides,
-    std::optional<QString> lastAlightEstimate = std::nullopt)
+    std::optional<QString> lastAlightEstimate = std::nullopt, std::optional<QString> firstBoardEstimate = std::nullopt)
 {
     const QDateTime startTime = at(start);
     const QDateTime endTime = at(end);
@@ -33,7 +33,9 @@ Trip journey(const QString &id, const QString &start, const QString &end, int ri
         const QDateTime alights = last ? endTime : startTime.addMSecs(rideMSecs * (index + 1));
         const std::optional<QDateTime> estimate = last && lastAlightEstimate ? std::optional(at(*lastAlightEstimate))
                                                                              : std::nullopt;
-        legs.append(TimedLeg{call(startTime.addMSecs(rideMSecs * index)), call(alights, estimate),
+        const std::optional<QDateTime> boards = index == 0 && firstBoardEstimate ? std::optional(at(*firstBoardEstimate))
+                                                                                 : std::nullopt;
+        legs.append(TimedLeg{call(startTime.addMSecs(rideMSecs * index), boards), call(alights, estimate),
             ServiceInfo{u"IR 15"_s, u"rail"_s, std::nullopt, std::nullopt, false, false}});
     }
     return Trip{id, startTime, endTime, rides - 1, legs, {}};
@@ -105,6 +107,14 @@ private slots:
                    journey(u"\uFF21"_s, u"12:00:00"_s, u"12:40:00"_s, 1)}
             << beforeNoon << 8 << 0 << 1 << u"arrivesEarlier"_s;
 
+        QTest::newRow("soonest by timetabled start, not by the late real departure")
+            << QList<Trip>{journey(u"a"_s, u"12:00:00"_s, u"12:40:00"_s, 1, std::nullopt, u"12:10:00"_s),
+                   journey(u"b"_s, u"12:05:00"_s, u"12:45:00"_s, 1)}
+            << beforeNoon << 8 << 0 << 0 << u"none"_s;
+        QTest::newRow("equal arrival is not an earlier one")
+            << QList<Trip>{journey(u"s"_s, u"12:00:00"_s, u"12:40:00"_s, 2),
+                   journey(u"c"_s, u"12:05:00"_s, u"12:40:00"_s, 1)}
+            << beforeNoon << 8 << 1 << 0 << u"fewerChanges 1"_s;
         QTest::newRow("later start, earlier arrival")
             << QList<Trip>{journey(u"a"_s, u"12:00:00"_s, u"12:40:00"_s, 1),
                    journey(u"b"_s, u"12:05:00"_s, u"12:35:00"_s, 1)}

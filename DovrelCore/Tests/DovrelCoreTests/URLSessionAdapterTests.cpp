@@ -54,12 +54,21 @@ private slots:
                 + "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         };
         QTest::newRow("204 without body") << answer(204, "", "") << 204 << QByteArray();
+        QTest::newRow("301 not followed")
+            << answer(301, "Location: http://127.0.0.1:1/moved\r\n", "moved") << 301 << QByteArray("moved");
+        QTest::newRow("400") << answer(400, "", "bad request") << 400 << QByteArray("bad request");
         QTest::newRow("401 challenge") << answer(401, "WWW-Authenticate: Bearer\r\n", "{\"error\":1}") << 401 << QByteArray("{\"error\":1}");
         QTest::newRow("403") << answer(403, "", "denied") << 403 << QByteArray("denied");
         QTest::newRow("404") << answer(404, "", "") << 404 << QByteArray();
+        QTest::newRow("407 from the server")
+            << answer(407, "Proxy-Authenticate: Basic realm=\"x\"\r\n", "") << 407 << QByteArray();
+        QTest::newRow("418") << answer(418, "", "teapot") << 418 << QByteArray("teapot");
+        QTest::newRow("422") << answer(422, "", "") << 422 << QByteArray();
         QTest::newRow("429") << answer(429, "Retry-After: 60\r\n", "") << 429 << QByteArray();
         QTest::newRow("500") << answer(500, "", "failure") << 500 << QByteArray("failure");
+        QTest::newRow("502") << answer(502, "", "") << 502 << QByteArray();
         QTest::newRow("503") << answer(503, "", "") << 503 << QByteArray();
+        QTest::newRow("504") << answer(504, "", "") << 504 << QByteArray();
         QTest::newRow("redirect not followed")
             << answer(307, "Location: http://127.0.0.1:1/elsewhere\r\n", "") << 307 << QByteArray();
     }
@@ -87,6 +96,8 @@ private slots:
         QTest::addColumn<QString>("expectedCase");
         QTest::newRow("connection refused") << u"refused"_s << u"network"_s;
         QTest::newRow("server stalls") << u"stall"_s << u"timeout"_s;
+        QTest::newRow("answer trickles past the deadline") << u"trickle"_s << u"timeout"_s;
+        QTest::newRow("body cut off after the status") << u"cut"_s << u"network"_s;
         QTest::newRow("not an HTTP answer") << u"garbage"_s << u"network"_s;
         QTest::newRow("declared body over the limit") << u"large"_s << u"tooLarge"_s;
         QTest::newRow("endless body") << u"endless"_s << u"tooLarge"_s;
@@ -108,7 +119,12 @@ private slots:
             server.answer(200, QByteArray(URLSessionAdapter::defaultMaximumBodySize + 1, 'x'));
         else if (situation == u"endless"_s)
             server.streamEndlessly();
-        URLSessionAdapter adapter(std::make_shared<QNetworkAccessManager>(), 300ms);
+        else if (situation == u"trickle"_s)
+            server.trickle(QByteArray(64 * 100, 'x'), 64, 100ms);
+        else if (situation == u"cut"_s)
+            server.answerRaw("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n<OJP>");
+        URLSessionAdapter adapter(std::make_shared<QNetworkAccessManager>(), 300ms,
+                                  URLSessionAdapter::defaultMaximumBodySize, 800ms);
 
         const auto outcome = TestSupport::runTask(adapter.send(postTo(url)));
 

@@ -2,6 +2,9 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -85,6 +88,14 @@ void LocalHttpServer::streamEndlessly()
     behave(Behaviour::stream);
 }
 
+void LocalHttpServer::trickle(const QByteArray &body, qsizetype pieceSize, std::chrono::milliseconds interval)
+{
+    reply = body;
+    tricklePiece = pieceSize;
+    trickleInterval = interval;
+    behave(Behaviour::trickle);
+}
+
 void LocalHttpServer::behave(Behaviour next)
 {
     behaviour = next;
@@ -114,6 +125,7 @@ void LocalHttpServer::readFrom(QTcpSocket *socket)
         return;
     socket->setProperty("answered", true);
     received.append(*request);
+    emit requestReceived();
     respond(socket);
 }
 
@@ -137,7 +149,26 @@ void LocalHttpServer::respond(QTcpSocket *socket)
         socket->write(chunk);
         return;
     }
+    case Behaviour::trickle:
+        startTrickle(socket);
+        return;
     }
+}
+
+void LocalHttpServer::startTrickle(QTcpSocket *socket)
+{
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
+                  + QByteArray::number(reply.size()) + "\r\nConnection: close\r\n\r\n");
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, rest = reply, piece = tricklePiece]() mutable {
+        socket->write(rest.first(std::min(piece, rest.size())));
+        rest.remove(0, piece);
+        if (rest.isEmpty()) {
+            timer->stop();
+            socket->disconnectFromHost();
+        }
+    });
+    timer->start(trickleInterval);
 }
 
 } // namespace TestSupport

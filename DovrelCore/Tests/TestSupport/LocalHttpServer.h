@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <chrono>
+
 namespace TestSupport {
 
 struct ReceivedRequest {
@@ -38,19 +40,29 @@ public:
     void hold();
     // Answer 200 without a length and send data until the client goes away.
     void streamEndlessly();
+    // Answer 200 with the body's length, then send the body a few bytes at a time, one piece
+    // per interval: data keeps moving, yet the answer takes as long as the server likes.
+    void trickle(const QByteArray &body, qsizetype pieceSize, std::chrono::milliseconds interval);
+
+signals:
+    // A request was read whole and recorded; it is the last of requests().
+    void requestReceived();
 
 private:
-    enum class Behaviour { answer, hold, stream };
+    enum class Behaviour { answer, hold, stream, trickle };
 
     void behave(Behaviour next);
     void accept();
     void readFrom(class QTcpSocket *socket);
     void respond(QTcpSocket *socket);
+    void startTrickle(QTcpSocket *socket);
 
     QTcpServer server;
     QString path;
     Behaviour behaviour = Behaviour::answer;
     QByteArray reply;
+    qsizetype tricklePiece = 0;
+    std::chrono::milliseconds trickleInterval{0};
     QList<ReceivedRequest> received;
     QList<QTcpSocket *> held;
 };

@@ -25,6 +25,9 @@ public:
     bool isStale(const QString &from, const QString &to) const;
     void reset();
 
+    const std::shared_ptr<TransportProvider> &upstreamProvider() const { return state->upstream; }
+    double tripTTL() const { return state->tripTTL; }
+
 private:
     struct TripKey {
         QString origin;

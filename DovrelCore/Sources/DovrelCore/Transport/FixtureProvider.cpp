@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -19,6 +20,12 @@ const QString &sourceTreeFixtures()
 {
     static const QString path = QDir::cleanPath(QString::fromUtf8(DOVREL_DEFAULT_FIXTURES));
     return path;
+}
+
+// One form for text typed and text stored: composed, then lowered by the rules of the user's locale.
+QString comparable(const QString &text)
+{
+    return QLocale().toLower(text.normalized(QString::NormalizationForm_C));
 }
 
 } // namespace
@@ -77,9 +84,10 @@ QCoro::Task<QList<Station>> FixtureProvider::stations(QString matching)
     if (UserPerceivedText::length(text) < 2)
         co_return QList<Station>{};
 
+    const QString wanted = comparable(text);
     QList<Station> found;
     for (const Station &station : OJPParser::stations(readFixture(u"locations"_s))) {
-        if (station.name.contains(text, Qt::CaseInsensitive) || station.displayName.contains(text, Qt::CaseInsensitive))
+        if (comparable(station.name).contains(wanted) || comparable(station.displayName).contains(wanted))
             found.append(station);
     }
     co_return found;

@@ -19,6 +19,8 @@ public:
     QCoro::Task<QList<Station>> stations(QString matching) override;
     QCoro::Task<QList<Trip>> trips(QString from, QString to, QDateTime at, int limit) override;
 
+    const std::shared_ptr<TransportProvider> &upstreamProvider() const { return upstream; }
+
 private:
     std::shared_ptr<TransportProvider> upstream;
     std::shared_ptr<TelemetryReporter> reporter;

@@ -24,6 +24,7 @@ public:
 
     const QUrl &endpoint() const { return serviceEndpoint; }
     const QString &language() const { return requestLanguage; }
+    const std::shared_ptr<HTTPSession> &httpSession() const { return session; }
 
     QCoro::Task<QList<Station>> stations(QString matching) override;
     QCoro::Task<QList<Trip>> trips(QString from, QString to, QDateTime at, int limit) override;

@@ -15,31 +15,33 @@ struct LaterDeleter {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
 };
 
-// Status errors still carry a complete HTTP answer; every other error means the exchange failed.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
-{
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-}
+struct Limits {
+    std::chrono::milliseconds transferTimeout;
+    std::chrono::milliseconds totalTimeout;
+    qint64 maximumBodySize;
+};
 
-// Collects the body while it arrives and stops the reply when it stalls or grows too large.
-// A time-out and an abort both end the reply with OperationCanceledError, hence the flags.
-// The abort is queued: it finishes the reply, which resumes the awaiting coroutine, and that
-// must not happen inside one of these slots.
+// Collects the body while it arrives and stops the reply when it stalls, runs too long or grows
+// too large. A time-out and an abort both end the reply with OperationCanceledError, hence the
+// flags. The abort is queued: it finishes the reply, which resumes the awaiting coroutine, and
+// that must not happen inside one of these slots.
 class ReplyReader {
 public:
-    ReplyReader(QNetworkReply &reply, std::chrono::milliseconds transferTimeout, qint64 maximumBodySize)
+    ReplyReader(QNetworkReply &reply, const Limits &limits)
         : reply(reply)
-        , maximumBodySize(maximumBodySize)
+        , maximumBodySize(limits.maximumBodySize)
     {
         inactivity.setSingleShot(true);
-        inactivity.setInterval(transferTimeout);
+        inactivity.setInterval(limits.transferTimeout);
         QObject::connect(&inactivity, &QTimer::timeout, &inactivity, [this] { stop(timedOut); });
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &deadline, [this] { stop(timedOut); });
         QObject::connect(&reply, &QNetworkReply::metaDataChanged, &inactivity, [this] { checkDeclaredLength(); });
         QObject::connect(&reply, &QNetworkReply::readyRead, &inactivity, [this] { readAvailable(); });
         QObject::connect(&reply, &QNetworkReply::uploadProgress, &inactivity, [this] { inactivity.start(); });
         QObject::connect(&reply, &QNetworkReply::downloadProgress, &inactivity, [this] { inactivity.start(); });
         inactivity.start();
+        deadline.start(limits.totalTimeout);
     }
 
     void readAvailable()
@@ -70,6 +72,7 @@ private:
         stopped = true;
         reason = true;
         inactivity.stop();
+        deadline.stop();
         QTimer::singleShot(0, &reply, &QNetworkReply::abort);
     }
 
@@ -77,6 +80,7 @@ private:
     qint64 maximumBodySize;
     bool stopped = false;
     QTimer inactivity;
+    QTimer deadline;
 };
 
 QNetworkRequest networkRequestFor(const HTTPRequest &request)
@@ -88,42 +92,53 @@ QNetworkRequest networkRequestFor(const HTTPRequest &request)
     return networkRequest;
 }
 
+// An answer whose connection broke before its end is a failed exchange, status or not.
+bool brokeOff(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError;
+}
+
 // A free coroutine, so that the manager and the limits live in its frame rather than in an
-// adapter that may be gone before the answer arrives.
+// adapter that may be gone before the answer arrives. Qt reports some statuses (400, 407, 418)
+// with error codes outside its "HTTP error" ranges, so whether an HTTP answer came is read from
+// the status itself.
 QCoro::Task<HTTPResponse> exchange(std::shared_ptr<QNetworkAccessManager> manager, HTTPRequest request,
-                                   std::chrono::milliseconds transferTimeout, qint64 maximumBodySize)
+                                   Limits limits)
 {
     const std::unique_ptr<QNetworkReply, LaterDeleter> reply(
         manager->sendCustomRequest(networkRequestFor(request), request.method, request.body));
-    ReplyReader reader(*reply, transferTimeout, maximumBodySize);
+    ReplyReader reader(*reply, limits);
     co_await reply.get();
     reader.readAvailable();
 
     if (reader.tooLarge)
         throw TransportError::malformedResponse(
-            QStringLiteral("the response is larger than %1 bytes").arg(maximumBodySize));
+            QStringLiteral("the response is larger than %1 bytes").arg(limits.maximumBodySize));
     if (reader.timedOut)
         throw TransportError::network(QStringLiteral("The request timed out."));
-    if (reply->error() != QNetworkReply::NoError && !isHttpStatusError(reply->error()))
-        throw TransportError::network(reply->errorString());
-
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    co_return HTTPResponse{reader.body, status.isValid() ? status.toInt() : 0};
+    if (status.isValid() && !brokeOff(reply->error()))
+        co_return HTTPResponse{reader.body, status.toInt()};
+    if (reply->error() != QNetworkReply::NoError)
+        throw TransportError::network(reply->errorString());
+    co_return HTTPResponse{reader.body, 0};
 }
 
 } // namespace
 
 URLSessionAdapter::URLSessionAdapter(std::shared_ptr<QNetworkAccessManager> manager,
-                                     std::chrono::milliseconds transferTimeout, qint64 maximumBodySize)
+                                     std::chrono::milliseconds transferTimeout, qint64 maximumBodySize,
+                                     std::chrono::milliseconds totalTimeout)
     : manager(std::move(manager))
-    , transferTimeout(transferTimeout)
+    , inactivityLimit(transferTimeout)
     , maximumBodySize(maximumBodySize)
+    , exchangeLimit(totalTimeout)
 {
 }
 
 QCoro::Task<HTTPResponse> URLSessionAdapter::send(HTTPRequest request)
 {
-    return exchange(manager, std::move(request), transferTimeout, maximumBodySize);
+    return exchange(manager, std::move(request), Limits{inactivityLimit, exchangeLimit, maximumBodySize});
 }
 
 } // namespace DovrelCore
