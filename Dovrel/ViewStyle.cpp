@@ -71,7 +71,19 @@ QLabel *wrappedText(const QString &content, const QFont &font, const QColor &col
 {
     QLabel *label = text(content, font, colour, parent);
     label->setWordWrap(true);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    return label;
+}
+
+QLabel *fittedText(const QString &content, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    QLabel *label = wrappedText(content, font, colour, parent);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 

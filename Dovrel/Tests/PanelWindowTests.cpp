@@ -1,10 +1,37 @@
+#include "Dovrel/MenuView.h"
 #include "Dovrel/PanelWindow.h"
+#include "ViewTestRig.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::Literals::StringLiterals;
 using Dovrel::PanelWindow;
+
+namespace {
+
+const QPoint topBarAnchor(400, 0);
+
+QLabel *wrappedLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setFixedWidth(330);
+    return label;
+}
+
+bool insideAvailableArea(const PanelWindow &panel)
+{
+    return panel.screen()->availableGeometry().contains(panel.frameGeometry());
+}
+
+} // namespace
 
 class PanelWindowTests : public QObject {
     Q_OBJECT
@@ -17,6 +44,10 @@ private slots:
     void announcesEveryShowing();
     void closesWhenItLosesFocus();
     void replacesItsContent();
+    void notesTakeTheHeightTheirTextNeeds_data();
+    void notesTakeTheHeightTheirTextNeeds();
+    void growsWithItsContent();
+    void scrollsWhereTheScreenIsTooShort();
 };
 
 void PanelWindowTests::placesThePanelBesideTheItem_data()
@@ -105,7 +136,112 @@ void PanelWindowTests::replacesItsContent()
     panel.setContent(new QLabel(QStringLiteral("second")));
     QVERIFY(first.isNull());
     QCOMPARE(qobject_cast<QLabel *>(panel.content())->text(), QStringLiteral("second"));
-    QCOMPARE(panel.content()->parentWidget(), &panel);
+    QVERIFY(panel.isAncestorOf(panel.content()));
+}
+
+void PanelWindowTests::notesTakeTheHeightTheirTextNeeds_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("longestNoteLines");
+
+    const QString kde = u"KDE-kpublictransport/autotests/data/ojp/"_s;
+    const QString ios = u"openTdataCH-ojp-ios/Tests/OJPTests/Resources/tr/situations/"_s;
+    QTest::newRow("access to Basel SBB") << kde + u"ch2-journey-situation.xml"_s << u"2026-02-27T11:44:00Z"_s
+                                         << u"en"_s << 2;
+    QTest::newRow("access to Bern, in French") << ios + u"tr-cancellation-winter.xml"_s << u"2024-11-22T08:41:00Z"_s
+                                               << u"fr"_s << 3;
+    // Beside a two-line situation stands the one-line note on the choice.
+    QTest::newRow("restricted service and a choice") << ios + u"tr-infeasible.xml"_s << u"2024-07-22T18:30:00Z"_s
+                                                     << u"de"_s << 2;
+}
+
+// Real situation texts of the service, in the real panel: every note is exactly as tall as its
+// wrapped text, its symbol stands on the first line, and the whole panel is on the screen.
+void PanelWindowTests::notesTakeTheHeightTheirTextNeeds()
+{
+    QFETCH(QString, sample);
+    QFETCH(QString, now);
+    QFETCH(QString, language);
+    QFETCH(int, longestNoteLines);
+    const QString path = QStringLiteral(DOVREL_SHARED_OJP "/samples/") + sample;
+    if (!QFileInfo::exists(path))
+        QSKIP("the shared OJP samples are not present");
+    QTemporaryDir fixtures;
+    QVERIFY(QDir(fixtures.path()).mkpath(u"sample"_s));
+    QVERIFY(QFile::link(path, fixtures.filePath(u"sample/trips.xml"_s)));
+    auto model = ViewTestRig::testWiring({{u"DOVREL_SEED"_s, u"1"_s}, {u"DOVREL_FIXTURES"_s, fixtures.path()},
+        {u"DOVREL_FIXTURE"_s, u"sample"_s}, {u"DOVREL_NOW"_s, now}});
+    DovrelCore::Settings settings = model->settings();
+    settings.language = language;
+    TestSupport::runTask(model->applySettings(settings));
+
+    PanelWindow panel;
+    panel.setContent(new Dovrel::MenuView(*model, {}));
+    panel.showBeside(topBarAnchor);
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // The layouts settle through posted events.
+    QCoreApplication::sendPostedEvents();
+
+    const QList<QWidget *> notes = panel.findChildren<QWidget *>(u"card-note"_s);
+    QVERIFY(!notes.isEmpty());
+    int longest = 0;
+    for (QWidget *note : notes) {
+        const QList<QLabel *> parts = note->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(parts.size(), 2);
+        QLabel *symbol = parts[0];
+        QLabel *text = parts[1];
+        const int lineHeight = text->fontMetrics().lineSpacing();
+        QCOMPARE(text->height(), text->heightForWidth(text->width()));
+        QCOMPARE(note->height(), text->height());
+        QCOMPARE(symbol->y(), text->y());
+        QVERIFY(symbol->height() < 2 * lineHeight);
+        QVERIFY(panel.rect().contains(QRect(note->mapTo(&panel, QPoint(0, 0)), note->size())));
+        longest = std::max(longest, (text->height() + lineHeight / 2) / lineHeight);
+    }
+    QCOMPARE(longest, longestNoteLines);
+    QWidget *content = panel.content();
+    QCOMPARE(content->height(), content->heightForWidth(content->width()));
+    QCOMPARE(panel.height(), content->height());
+    QVERIFY(insideAvailableArea(panel));
+}
+
+void PanelWindowTests::growsWithItsContent()
+{
+    PanelWindow panel;
+    auto *label = wrappedLabel(u"One line."_s);
+    panel.setContent(label);
+    panel.showBeside(topBarAnchor);
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const int oneLine = panel.height();
+    QCOMPARE(oneLine, label->heightForWidth(330));
+
+    label->setText(QString(u"A sentence that takes some room. "_s).repeated(12));
+    QTRY_COMPARE(panel.height(), label->heightForWidth(330));
+    QVERIFY(panel.height() > 3 * oneLine);
+    QCOMPARE(panel.width(), 330);
+
+    label->setText(u"One line again."_s);
+    QTRY_COMPARE(panel.height(), oneLine);
+}
+
+void PanelWindowTests::scrollsWhereTheScreenIsTooShort()
+{
+    PanelWindow panel;
+    const int available = panel.screen()->availableGeometry().height();
+    auto *label = wrappedLabel(QStringList(available / 5, u"line"_s).join(u'\n'));
+    panel.setContent(label);
+    panel.showBeside(topBarAnchor);
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    QVERIFY(label->heightForWidth(330) > available);
+    QCOMPARE(panel.height(), PanelWindow::room(topBarAnchor, panel.screen()->availableGeometry()));
+    QVERIFY(insideAvailableArea(panel));
+    QScrollBar *bar = panel.findChild<QScrollArea *>()->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(label->width(), 330);
+    QCOMPARE(panel.width(), 330 + bar->width());
 }
 
 QTEST_MAIN(PanelWindowTests)
