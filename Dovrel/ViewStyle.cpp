@@ -44,12 +44,14 @@ QColor orangeColour() { return QColor(0xFF, 0x95, 0x00); }
 QColor greenColour() { return QColor(0x34, 0xC7, 0x59); }
 QColor hoverFill() { return withAlpha(primaryColour(), 0.06); }
 
+// The disabled group keeps the desktop's colour, so that a disabled control reads as disabled.
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Text, colour);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, colour);
+    }
     widget->setPalette(palette);
 }
 

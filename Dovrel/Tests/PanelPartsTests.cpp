@@ -8,6 +8,7 @@
 
 #include "DovrelCore/Strings.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -208,6 +209,36 @@ private slots:
         button.setEnabled(false);
         QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 12));
         QCOMPARE(runs, 2);
+    }
+
+    void disabledActionLooksAndActsDisabled_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("enabled") << true;
+        QTest::newRow("disabled") << false;
+    }
+
+    void disabledActionLooksAndActsDisabled()
+    {
+        QFETCH(bool, enabled);
+        MenuButton button(u"Add connection…"_s, u"plus"_s, [] { });
+        button.setEnabled(enabled);
+        button.resize(330, 24);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&button, &leave);
+        const QImage still = button.grab().toImage();
+
+        const QPointF inside(100, 12);
+        QEnterEvent enter(inside, inside, button.mapToGlobal(inside));
+        QApplication::sendEvent(&button, &enter);
+        QCOMPARE(button.grab().toImage() != still, enabled);
+        QCOMPARE(button.cursor().shape(), enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
+        for (QLabel *part : button.findChildren<QLabel *>())
+            QCOMPARE(part->palette().color(part->foregroundRole()),
+                QApplication::palette().color(group, QPalette::WindowText));
     }
 };
 

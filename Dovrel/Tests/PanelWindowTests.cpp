@@ -1,3 +1,4 @@
+#include "Dovrel/MenuButton.h"
 #include "Dovrel/MenuView.h"
 #include "Dovrel/PanelWindow.h"
 #include "ViewTestRig.h"
@@ -48,6 +49,7 @@ private slots:
     void notesTakeTheHeightTheirTextNeeds();
     void growsWithItsContent();
     void scrollsWhereTheScreenIsTooShort();
+    void addActionIsGreyedAtTheLimit();
 };
 
 void PanelWindowTests::placesThePanelBesideTheItem_data()
@@ -242,6 +244,31 @@ void PanelWindowTests::scrollsWhereTheScreenIsTooShort()
     QVERIFY(bar->isVisible());
     QCOMPARE(label->width(), 330);
     QCOMPARE(panel.width(), 330 + bar->width());
+}
+
+// Ten connections are the most the store keeps: the panel greys out its action to add one. The
+// picture goes beside the end-to-end screenshots.
+void PanelWindowTests::addActionIsGreyedAtTheLimit()
+{
+    ViewTestRig::Rig rig;
+    for (int index = 0; index < DovrelCore::DovrelStore::maximumConnections; ++index)
+        rig.save(u"Zürich HB %1"_s.arg(index + 1), u"Bern"_s);
+    rig.start();
+    PanelWindow panel;
+    panel.setContent(new Dovrel::MenuView(*rig.model, {}));
+    panel.showBeside(topBarAnchor);
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    auto *add = panel.findChild<Dovrel::MenuButton *>(u"add-connection"_s);
+    QVERIFY(!add->isEnabled());
+    for (QLabel *part : add->findChildren<QLabel *>())
+        QCOMPARE(part->palette().color(part->foregroundRole()),
+            QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+    QVERIFY(insideAvailableArea(panel));
+
+    const QString folder = QStringLiteral(DOVREL_SCREENSHOTS);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(panel.grab().save(folder + u"/window-panel-ten-connections.png"_s));
 }
 
 QTEST_MAIN(PanelWindowTests)
