@@ -93,7 +93,7 @@ QString symbolGlyph(const QString &systemImage)
 {
     static const QHash<QString, QString> glyphs {
         {u"exclamationmark.triangle.fill"_s, u"⚠"_s},
-        {u"info.circle"_s, u"ⓘ"_s},
+        {u"info.circle"_s, u"ℹ"_s},
         {u"checkmark.circle.fill"_s, u"✔"_s},
         {u"circle.dashed"_s, u"◌"_s},
         {u"largecircle.fill.circle"_s, u"◉"_s},

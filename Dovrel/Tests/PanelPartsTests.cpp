@@ -9,8 +9,10 @@
 #include "DovrelCore/Strings.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace DovrelCore;
@@ -209,6 +211,28 @@ private slots:
         button.setEnabled(false);
         QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 12));
         QCOMPARE(runs, 2);
+    }
+
+    void symbolsHaveGlyphs_data()
+    {
+        QTest::addColumn<QString>("systemImage");
+        for (const char *name : {"exclamationmark.triangle.fill", "info.circle", "largecircle.fill.circle", "circle",
+                 "arrow.up.forward.square", "plus", "gearshape", "arrow.down.circle", "power"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // A symbol that no installed font draws would show as an empty box.
+    void symbolsHaveGlyphs()
+    {
+        QFETCH(QString, systemImage);
+        QTextLayout layout(ViewStyle::symbolGlyph(systemImage), ViewStyle::captionFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun &run : runs)
+            QVERIFY(!run.glyphIndexes().contains(0));
     }
 
     void disabledActionLooksAndActsDisabled_data()
