@@ -3,6 +3,7 @@
 #include "Dovrel/PanelWindow.h"
 #include "ViewTestRig.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -32,6 +33,52 @@ bool insideAvailableArea(const PanelWindow &panel)
     return panel.screen()->availableGeometry().contains(panel.frameGeometry());
 }
 
+QString samplePath(const QString &sample)
+{
+    return QStringLiteral(DOVREL_SHARED_OJP "/samples/") + sample;
+}
+
+// The test wiring with one saved connection whose trips come from the sample, a real response of
+// the service read in place through a link; without a sample the scenario has no trips file.
+std::unique_ptr<Dovrel::AppModel> modelOnSample(const QTemporaryDir &fixtures, const QString &sample,
+    const QString &now, const QString &language)
+{
+    QDir(fixtures.path()).mkpath(u"sample"_s);
+    if (!sample.isEmpty())
+        QFile::link(samplePath(sample), fixtures.filePath(u"sample/trips.xml"_s));
+    auto model = ViewTestRig::testWiring({{u"DOVREL_SEED"_s, u"1"_s}, {u"DOVREL_FIXTURES"_s, fixtures.path()},
+        {u"DOVREL_FIXTURE"_s, u"sample"_s}, {u"DOVREL_NOW"_s, now}});
+    DovrelCore::Settings settings = model->settings();
+    settings.language = language;
+    TestSupport::runTask(model->applySettings(settings));
+    return model;
+}
+
+void showInPanel(PanelWindow &panel, QWidget *content)
+{
+    panel.setContent(content);
+    panel.showBeside(topBarAnchor);
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // The layouts settle through posted events.
+    QCoreApplication::sendPostedEvents();
+}
+
+bool isControl(QAccessible::Role role)
+{
+    static const QList<QAccessible::Role> controls {QAccessible::Button, QAccessible::PushButton, QAccessible::Link,
+        QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::ComboBox, QAccessible::EditableText};
+    return controls.contains(role);
+}
+
+// Everything a screen reader reaches below the node, in the order it reads them.
+QList<QAccessibleInterface *> accessibleTree(QAccessibleInterface *node)
+{
+    QList<QAccessibleInterface *> found {node};
+    for (int index = 0; index < node->childCount(); ++index)
+        found += accessibleTree(node->child(index));
+    return found;
+}
+
 } // namespace
 
 class PanelWindowTests : public QObject {
@@ -50,6 +97,8 @@ private slots:
     void growsWithItsContent();
     void scrollsWhereTheScreenIsTooShort();
     void addActionIsGreyedAtTheLimit();
+    void everyControlHasASpokenName_data();
+    void everyControlHasASpokenName();
 };
 
 void PanelWindowTests::placesThePanelBesideTheItem_data()
@@ -167,24 +216,12 @@ void PanelWindowTests::notesTakeTheHeightTheirTextNeeds()
     QFETCH(QString, now);
     QFETCH(QString, language);
     QFETCH(int, longestNoteLines);
-    const QString path = QStringLiteral(DOVREL_SHARED_OJP "/samples/") + sample;
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(samplePath(sample)))
         QSKIP("the shared OJP samples are not present");
     QTemporaryDir fixtures;
-    QVERIFY(QDir(fixtures.path()).mkpath(u"sample"_s));
-    QVERIFY(QFile::link(path, fixtures.filePath(u"sample/trips.xml"_s)));
-    auto model = ViewTestRig::testWiring({{u"DOVREL_SEED"_s, u"1"_s}, {u"DOVREL_FIXTURES"_s, fixtures.path()},
-        {u"DOVREL_FIXTURE"_s, u"sample"_s}, {u"DOVREL_NOW"_s, now}});
-    DovrelCore::Settings settings = model->settings();
-    settings.language = language;
-    TestSupport::runTask(model->applySettings(settings));
-
+    auto model = modelOnSample(fixtures, sample, now, language);
     PanelWindow panel;
-    panel.setContent(new Dovrel::MenuView(*model, {}));
-    panel.showBeside(topBarAnchor);
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    // The layouts settle through posted events.
-    QCoreApplication::sendPostedEvents();
+    showInPanel(panel, new Dovrel::MenuView(*model, {}));
 
     const QList<QWidget *> notes = panel.findChildren<QWidget *>(u"card-note"_s);
     QVERIFY(!notes.isEmpty());
@@ -213,9 +250,7 @@ void PanelWindowTests::growsWithItsContent()
 {
     PanelWindow panel;
     auto *label = wrappedLabel(u"One line."_s);
-    panel.setContent(label);
-    panel.showBeside(topBarAnchor);
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    showInPanel(panel, label);
     const int oneLine = panel.height();
     QCOMPARE(oneLine, label->heightForWidth(330));
 
@@ -233,9 +268,7 @@ void PanelWindowTests::scrollsWhereTheScreenIsTooShort()
     PanelWindow panel;
     const int available = panel.screen()->availableGeometry().height();
     auto *label = wrappedLabel(QStringList(available / 5, u"line"_s).join(u'\n'));
-    panel.setContent(label);
-    panel.showBeside(topBarAnchor);
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    showInPanel(panel, label);
 
     QVERIFY(label->heightForWidth(330) > available);
     QCOMPARE(panel.height(), PanelWindow::room(topBarAnchor, panel.screen()->availableGeometry()));
@@ -255,9 +288,7 @@ void PanelWindowTests::addActionIsGreyedAtTheLimit()
         rig.save(u"Zürich HB %1"_s.arg(index + 1), u"Bern"_s);
     rig.start();
     PanelWindow panel;
-    panel.setContent(new Dovrel::MenuView(*rig.model, {}));
-    panel.showBeside(topBarAnchor);
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    showInPanel(panel, new Dovrel::MenuView(*rig.model, {}));
 
     auto *add = panel.findChild<Dovrel::MenuButton *>(u"add-connection"_s);
     QVERIFY(!add->isEnabled());
@@ -269,6 +300,52 @@ void PanelWindowTests::addActionIsGreyedAtTheLimit()
     const QString folder = QStringLiteral(DOVREL_SCREENSHOTS);
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(panel.grab().save(folder + u"/window-panel-ten-connections.png"_s));
+}
+
+void PanelWindowTests::everyControlHasASpokenName_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::newRow("card with notes") << u"openTdataCH-ojp-ios/Tests/OJPTests/Resources/tr/situations/tr-infeasible.xml"_s;
+    QTest::newRow("notice") << QString();
+}
+
+// Walks the panel as a screen reader does: each control says something in words, no two say the
+// same, and the notice and the notes are read with their texts.
+void PanelWindowTests::everyControlHasASpokenName()
+{
+    QFETCH(QString, sample);
+    if (!sample.isEmpty() && !QFileInfo::exists(samplePath(sample)))
+        QSKIP("the shared OJP samples are not present");
+    QTemporaryDir fixtures;
+    auto model = modelOnSample(fixtures, sample, u"2024-07-22T18:30:00Z"_s, u"en"_s);
+    TestSupport::runTask(
+        model->addConnection(DovrelCore::Station(u"ch:1:sloid:7000"_s, u"Bern"_s), DovrelCore::Station(u"ch:1:sloid:3000"_s, u"Zürich HB"_s)));
+    PanelWindow panel;
+    showInPanel(panel, new Dovrel::MenuView(*model, {}));
+    const DovrelCore::MenuState &menu = model->menu();
+    QCOMPARE(menu.rows.size(), 2);
+
+    QStringList spoken;
+    QStringList names;
+    for (QAccessibleInterface *node : accessibleTree(QAccessible::queryAccessibleInterface(&panel))) {
+        names.append(node->text(QAccessible::Name));
+        if (!isControl(node->role()))
+            continue;
+        const QString said = node->text(QAccessible::Name) + u" / "_s + node->text(QAccessible::Description);
+        QVERIFY2(std::any_of(said.begin(), said.end(), [](QChar character) { return character.isLetter(); }),
+            qPrintable(said));
+        QVERIFY2(!spoken.contains(said), qPrintable(u"said twice: "_s + said));
+        spoken.append(said);
+    }
+    QVERIFY(spoken.size() >= 7);
+    if (menu.notice)
+        QVERIFY(names.contains(*menu.notice));
+    if (menu.card) {
+        QVERIFY(!menu.card->notes.isEmpty());
+        for (const DovrelCore::CardNote &note : menu.card->notes)
+            QVERIFY(names.contains(note.text));
+    }
+    QCOMPARE(bool(menu.notice), sample.isEmpty());
 }
 
 QTEST_MAIN(PanelWindowTests)
