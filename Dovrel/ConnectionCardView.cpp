@@ -126,9 +126,12 @@ void ConnectionCardView::addNote(const CardNote &note)
     noteLayout->setContentsMargins(0, 0, 0, 0);
     noteLayout->setSpacing(4);
     const QColor colour = noteColour(note.emphasis);
-    noteLayout->addWidget(ViewStyle::symbol(noteSymbol(note.emphasis), ViewStyle::captionFont(), colour), 0,
-        Qt::AlignTop);
-    noteLayout->addWidget(ViewStyle::wrappedText(note.text, ViewStyle::captionFont(), colour), 1);
+    // Both start at the top in the same font, so the symbol stands on the text's first line.
+    QLabel *symbol = ViewStyle::symbol(noteSymbol(note.emphasis), ViewStyle::captionFont(), colour);
+    symbol->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QLabel *text = ViewStyle::fittedText(note.text, ViewStyle::captionFont(), colour);
+    noteLayout->addWidget(symbol, 0, Qt::AlignTop);
+    noteLayout->addWidget(text, 1);
     layout()->addWidget(row);
 }
 

@@ -34,9 +34,9 @@ PlainButton *selectButton(const DovrelCore::ConnectionRow &row)
     return button;
 }
 
-LinkButton *timetableLink(const QUrl &url, const QString &language)
+LinkButton *timetableLink(const DovrelCore::ConnectionRow &row, const QString &language)
 {
-    auto *link = new LinkButton(ViewStyle::symbolGlyph(u"arrow.up.forward.square"_s), url);
+    auto *link = new LinkButton(ViewStyle::symbolGlyph(u"arrow.up.forward.square"_s), *row.sbbURL);
     link->setObjectName(u"open-timetable"_s);
     link->setProperty("systemImage", u"arrow.up.forward.square"_s);
     link->setFont(ViewStyle::captionFont());
@@ -44,6 +44,8 @@ LinkButton *timetableLink(const QUrl &url, const QString &language)
     ViewStyle::setTextColour(link, ViewStyle::secondaryColour());
     link->setToolTip(DovrelCore::Strings::openTimetable(language));
     link->setAccessibleName(DovrelCore::Strings::openTimetable(language));
+    // Tells the rows' links apart: each says which connection it opens.
+    link->setAccessibleDescription(row.label);
     return link;
 }
 
@@ -63,7 +65,7 @@ ConnectionRowView::ConnectionRowView(const DovrelCore::ConnectionRow &row, const
     connect(button, &QAbstractButton::clicked, this, [activate = std::move(activate)] { activate(); });
     layout->addWidget(button, 1, Qt::AlignVCenter);
     if (row.sbbURL)
-        layout->addWidget(timetableLink(*row.sbbURL, language), 0, Qt::AlignVCenter);
+        layout->addWidget(timetableLink(row, language), 0, Qt::AlignVCenter);
 }
 
 void ConnectionRowView::paintEvent(QPaintEvent *)

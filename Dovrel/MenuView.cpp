@@ -43,7 +43,7 @@ QCoro::Task<void> recordSettingsOpened(QPointer<AppModel> model)
 
 QLabel *paddedText(const QString &text, const QString &identifier)
 {
-    QLabel *label = ViewStyle::wrappedText(text, ViewStyle::calloutFont(), ViewStyle::secondaryColour());
+    QLabel *label = ViewStyle::fittedText(text, ViewStyle::calloutFont(), ViewStyle::secondaryColour());
     label->setObjectName(identifier);
     label->setContentsMargins(14, 10, 14, 10);
     return label;

@@ -13,7 +13,7 @@ PlainButton::PlainButton(QWidget *parent)
     , rowLayout(new QHBoxLayout(this))
 {
     rowLayout->setContentsMargins(0, 0, 0, 0);
-    setCursor(Qt::PointingHandCursor);
+    updateCursor();
     setAttribute(Qt::WA_Hover);
     // A click leaves the keyboard focus where it is, as in a menu.
     setFocusPolicy(Qt::TabFocus);
@@ -31,7 +31,7 @@ QSize PlainButton::minimumSizeHint() const
 
 void PlainButton::paintEvent(QPaintEvent *)
 {
-    if (!highlightsHover || !hovering)
+    if (!highlightsHover || !hovering || !isEnabled())
         return;
     QPainter painter(this);
     painter.fillRect(rect(), ViewStyle::hoverFill());
@@ -49,6 +49,24 @@ void PlainButton::leaveEvent(QEvent *event)
     hovering = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void PlainButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        updateCursor();
+        update();
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+// Only a button that can be pressed shows the hand.
+void PlainButton::updateCursor()
+{
+    if (isEnabled())
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
 }
 
 // Clicks on the label's parts belong to the button.

@@ -7,7 +7,7 @@ class QHBoxLayout;
 namespace Dovrel {
 
 // A button that draws only its label, laid out in a row the owner fills, and optionally the hover
-// fill behind it. The whole rectangle is clickable.
+// fill behind it. The whole rectangle is clickable; a disabled one shows neither fill nor hand.
 class PlainButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -24,9 +24,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void childEvent(QChildEvent *event) override;
 
 private:
+    void updateCursor();
+
     QHBoxLayout *rowLayout;
     bool highlightsHover = false;
     bool hovering = false;

@@ -70,7 +70,7 @@ void StatusNotifierItem::setState(const StatusNotifierState &state)
     const StatusNotifierState previous = std::exchange(m_state, state);
     if (previous.title != state.title)
         emit NewTitle();
-    if (previous.icons != state.icons)
+    if (previous.icons != state.icons || previous.iconName != state.iconName)
         emit NewIcon();
     if (previous.toolTip != state.toolTip)
         emit NewToolTip();
@@ -105,12 +105,27 @@ int StatusNotifierItem::windowId() const
 
 QString StatusNotifierItem::iconName() const
 {
-    return {};
+    return m_state.iconName;
 }
 
 DBusIconPixmaps StatusNotifierItem::iconPixmap() const
 {
     return m_state.icons;
+}
+
+QString StatusNotifierItem::iconThemePath() const
+{
+    return m_state.iconThemePath;
+}
+
+QString StatusNotifierItem::noIconName() const
+{
+    return {};
+}
+
+DBusIconPixmaps StatusNotifierItem::noIconPixmap() const
+{
+    return {};
 }
 
 DBusToolTip StatusNotifierItem::toolTip() const
@@ -121,6 +136,11 @@ DBusToolTip StatusNotifierItem::toolTip() const
 bool StatusNotifierItem::itemIsMenu() const
 {
     return false;
+}
+
+QDBusObjectPath StatusNotifierItem::menu() const
+{
+    return QDBusObjectPath(u"/NO_DBUSMENU"_s);
 }
 
 QString StatusNotifierItem::label() const

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
+#include <QDBusObjectPath>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -36,10 +37,13 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, DBusIconPixmap &p
 QDBusArgument &operator<<(QDBusArgument &argument, const DBusToolTip &toolTip);
 const QDBusArgument &operator>>(const QDBusArgument &argument, DBusToolTip &toolTip);
 
-// What the item shows; each part is announced on the bus when it changes.
+// What the item shows; each part is announced on the bus when it changes. A host that knows the
+// icon name draws the themed icon and may leave the pixmaps aside.
 struct StatusNotifierState {
     QString title;
     QString label;
+    QString iconName;
+    QString iconThemePath;
     DBusIconPixmaps icons;
     DBusToolTip toolTip;
     bool operator==(const StatusNotifierState &) const = default;
@@ -56,8 +60,15 @@ class StatusNotifierItem : public QDBusAbstractAdaptor {
     Q_PROPERTY(int WindowId READ windowId)
     Q_PROPERTY(QString IconName READ iconName)
     Q_PROPERTY(Dovrel::DBusIconPixmaps IconPixmap READ iconPixmap)
+    Q_PROPERTY(QString IconThemePath READ iconThemePath)
+    Q_PROPERTY(QString OverlayIconName READ noIconName)
+    Q_PROPERTY(Dovrel::DBusIconPixmaps OverlayIconPixmap READ noIconPixmap)
+    Q_PROPERTY(QString AttentionIconName READ noIconName)
+    Q_PROPERTY(Dovrel::DBusIconPixmaps AttentionIconPixmap READ noIconPixmap)
+    Q_PROPERTY(QString AttentionMovieName READ noIconName)
     Q_PROPERTY(Dovrel::DBusToolTip ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
     Q_PROPERTY(QString XAyatanaLabel READ label)
     Q_PROPERTY(QString XAyatanaLabelGuide READ label)
 
@@ -77,8 +88,14 @@ public:
     int windowId() const;
     QString iconName() const;
     DBusIconPixmaps iconPixmap() const;
+    QString iconThemePath() const;
+    // The item has no overlay, attention icon or attention movie.
+    QString noIconName() const;
+    DBusIconPixmaps noIconPixmap() const;
     DBusToolTip toolTip() const;
     bool itemIsMenu() const;
+    // The name by which hosts know an item without a menu of its own.
+    QDBusObjectPath menu() const;
     QString label() const;
 
 public Q_SLOTS:

@@ -15,12 +15,15 @@ class QSystemTrayIcon;
 
 namespace Dovrel {
 
+class DesktopColourScheme;
 class StatusNotifierItem;
 
 // The application's item in the panel's tray. It is published as a status notifier item on
 // the given bus whenever a status notifier watcher is there, so that hosts can show the title
 // as text beside the icon; otherwise it is a plain system tray icon with the same icon and
-// tool tip.
+// tool tip. Without a track the icon is the themed symbolic icon, with pixmaps beside it for
+// hosts that draw no themed icons; the pixmaps are drawn again when the palette or the desktop's
+// colour scheme changes.
 class TrayItem : public QObject {
     Q_OBJECT
 
@@ -37,6 +40,9 @@ public:
     bool isPublishedOnBus() const { return m_published; }
     QIcon icon() const { return m_icon; }
     QString toolTip() const { return m_toolTip; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // A click asked for the panel; position is the item's place on the screen as far as known.
@@ -60,6 +66,8 @@ private:
     bool m_published = false;
     QObject *m_busObject = nullptr;
     StatusNotifierItem *m_adaptor = nullptr;
+    DesktopColourScheme *m_colourScheme = nullptr;
+    QString m_iconThemePath;
     QDBusServiceWatcher *m_watcher = nullptr;
     QSystemTrayIcon *m_fallback = nullptr;
 };

@@ -44,12 +44,14 @@ QColor orangeColour() { return QColor(0xFF, 0x95, 0x00); }
 QColor greenColour() { return QColor(0x34, 0xC7, 0x59); }
 QColor hoverFill() { return withAlpha(primaryColour(), 0.06); }
 
+// The disabled group keeps the desktop's colour, so that a disabled control reads as disabled.
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Text, colour);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, colour);
+    }
     widget->setPalette(palette);
 }
 
@@ -71,7 +73,19 @@ QLabel *wrappedText(const QString &content, const QFont &font, const QColor &col
 {
     QLabel *label = text(content, font, colour, parent);
     label->setWordWrap(true);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    return label;
+}
+
+QLabel *fittedText(const QString &content, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    QLabel *label = wrappedText(content, font, colour, parent);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -79,7 +93,7 @@ QString symbolGlyph(const QString &systemImage)
 {
     static const QHash<QString, QString> glyphs {
         {u"exclamationmark.triangle.fill"_s, u"⚠"_s},
-        {u"info.circle"_s, u"ⓘ"_s},
+        {u"info.circle"_s, u"ℹ"_s},
         {u"checkmark.circle.fill"_s, u"✔"_s},
         {u"circle.dashed"_s, u"◌"_s},
         {u"largecircle.fill.circle"_s, u"◉"_s},

@@ -32,8 +32,12 @@ void setTextColour(QWidget *widget, const QColor &colour);
 QColor textColour(const QWidget *widget);
 
 QLabel *text(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr);
-// A label that wraps onto as many lines as it needs.
+// A label that wraps onto as many lines as it needs at the width it is given; in a window it
+// keeps at least the height of its size hint.
 QLabel *wrappedText(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr);
+// Wrapped text for the panel, which is sized from its content's height for width: it takes exactly
+// the lines its width needs, starting at the top.
+QLabel *fittedText(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr);
 
 // A symbol drawn as a glyph; the symbol's name stays readable as the "systemImage" property.
 QLabel *symbol(const QString &systemImage, const QFont &font, const QColor &colour, QWidget *parent = nullptr);

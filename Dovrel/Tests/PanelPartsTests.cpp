@@ -8,8 +8,11 @@
 
 #include "DovrelCore/Strings.h"
 
+#include <QApplication>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace DovrelCore;
@@ -208,6 +211,58 @@ private slots:
         button.setEnabled(false);
         QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 12));
         QCOMPARE(runs, 2);
+    }
+
+    void symbolsHaveGlyphs_data()
+    {
+        QTest::addColumn<QString>("systemImage");
+        for (const char *name : {"exclamationmark.triangle.fill", "info.circle", "largecircle.fill.circle", "circle",
+                 "arrow.up.forward.square", "plus", "gearshape", "arrow.down.circle", "power"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // A symbol that no installed font draws would show as an empty box.
+    void symbolsHaveGlyphs()
+    {
+        QFETCH(QString, systemImage);
+        QTextLayout layout(ViewStyle::symbolGlyph(systemImage), ViewStyle::captionFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun &run : runs)
+            QVERIFY(!run.glyphIndexes().contains(0));
+    }
+
+    void disabledActionLooksAndActsDisabled_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("enabled") << true;
+        QTest::newRow("disabled") << false;
+    }
+
+    void disabledActionLooksAndActsDisabled()
+    {
+        QFETCH(bool, enabled);
+        MenuButton button(u"Add connection…"_s, u"plus"_s, [] { });
+        button.setEnabled(enabled);
+        button.resize(330, 24);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&button, &leave);
+        const QImage still = button.grab().toImage();
+
+        const QPointF inside(100, 12);
+        QEnterEvent enter(inside, inside, button.mapToGlobal(inside));
+        QApplication::sendEvent(&button, &enter);
+        QCOMPARE(button.grab().toImage() != still, enabled);
+        QCOMPARE(button.cursor().shape(), enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
+        for (QLabel *part : button.findChildren<QLabel *>())
+            QCOMPARE(part->palette().color(part->foregroundRole()),
+                QApplication::palette().color(group, QPalette::WindowText));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "Dovrel/DesktopColourScheme.h"
 #include "Dovrel/StatusNotifierItem.h"
 #include "Dovrel/TrayItem.h"
 
@@ -6,13 +7,19 @@
 #include <QDBusMessage>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QFileInfo>
+#include <QPalette>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QPainter>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using Dovrel::DBusIconPixmap;
 using Dovrel::DBusIconPixmaps;
+using Dovrel::DesktopColourScheme;
 using Dovrel::DBusToolTip;
 using Dovrel::TrayItem;
 using DovrelCore::DisruptionLevel;
@@ -24,12 +31,84 @@ const QString itemInterface = u"org.kde.StatusNotifierItem"_s;
 const QString itemPath = u"/StatusNotifierItem"_s;
 const QString watcherService = u"org.kde.StatusNotifierWatcher"_s;
 
+const QString portalService = u"org.freedesktop.portal.Desktop"_s;
+const QString portalPath = u"/org/freedesktop/portal/desktop"_s;
+const QColor darkPanel(0x20, 0x20, 0x20);
+const QColor lightPanel(0xf0, 0xf0, 0xf0);
+
 MenuBarTitle trip(std::optional<QString> quay)
 {
     return {u"S5"_s, u"12:04"_s, 3, DisruptionLevel::none, std::move(quay)};
 }
 
+QImage imageOf(const DBusIconPixmap &pixmap)
+{
+    QImage image(pixmap.width, pixmap.height, QImage::Format_ARGB32);
+    for (int y = 0; y < pixmap.height; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < pixmap.width; ++x)
+            line[x] = qFromBigEndian<quint32>(pixmap.bytes.constData() + 4 * (qsizetype(y) * pixmap.width + x));
+    }
+    return image;
+}
+
+// The colour of the tram's body, between its lamps.
+QColor tramBodyColour(const QImage &icon)
+{
+    const qreal inner = icon.width() - 2 * std::max(1, icon.width() / 22);
+    const qreal halo = (icon.width() - inner) / 2;
+    return icon.pixelColor(QPointF(halo + inner * 8 / 16, halo + inner * 11 / 16).toPoint());
+}
+
+// The share of the icon's square that a viewer tells apart from the panel behind it: pixels at
+// least half the scale lighter or darker than the panel.
+qreal standingOut(const QImage &icon, const QColor &panel)
+{
+    QImage shown(icon.size(), QImage::Format_ARGB32);
+    shown.fill(panel);
+    QPainter(&shown).drawImage(0, 0, icon);
+    int distinct = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            distinct += std::abs(shown.pixelColor(x, y).lightness() - panel.lightness()) >= 128 ? 1 : 0;
+    return qreal(distinct) / (shown.width() * shown.height());
+}
+
+QPalette paletteWithWindow(const QColor &window)
+{
+    QPalette palette = QGuiApplication::palette();
+    palette.setColor(QPalette::Window, window);
+    return palette;
+}
+
 } // namespace
+
+// Stands in for the desktop's settings portal: it answers the colour scheme and announces a switch.
+class TestPortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    uint colourScheme = 0;
+
+    void switchTo(uint scheme)
+    {
+        colourScheme = scheme;
+        emit SettingChanged(u"org.freedesktop.appearance"_s, u"color-scheme"_s, QDBusVariant(scheme));
+    }
+
+public slots:
+    // Like the portal, Read answers the value wrapped in one more variant.
+    QDBusVariant Read(const QString &group, const QString &key)
+    {
+        if (group == u"org.freedesktop.appearance"_s && key == u"color-scheme"_s)
+            return QDBusVariant(QVariant::fromValue(QDBusVariant(colourScheme)));
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(QString())));
+    }
+
+signals:
+    void SettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+};
 
 // Stands in for the panel's watcher: it only records who registered.
 class TestWatcher : public QObject {
@@ -77,6 +156,12 @@ private slots:
     void propertiesAndSignalsFollowTheTitle();
     void clicksOpenThePanel_data();
     void clicksOpenThePanel();
+    void namesItsThemedIcon_data();
+    void namesItsThemedIcon();
+    void answersThePropertiesHostsAskFor();
+    void pixmapsStandOutFromThePanel_data();
+    void pixmapsStandOutFromThePanel();
+    void followsTheDesktopsColourScheme();
 
 private:
     void startWatcher();
@@ -84,12 +169,14 @@ private:
     QDBusMessage callItem(const TrayItem &item, const QString &interface, const QString &method,
                           const QVariantList &arguments);
     QVariant property(const TrayItem &item, const QString &name);
+    DBusIconPixmaps icons(const TrayItem &item);
 
     QProcess m_daemon;
     QString m_address;
     std::optional<QDBusConnection> m_itemBus;
     std::optional<QDBusConnection> m_peerBus;
     TestWatcher m_watcher;
+    TestPortal m_portal;
 };
 
 void TrayItemTests::initTestCase()
@@ -111,6 +198,8 @@ void TrayItemTests::initTestCase()
     QVERIFY(m_itemBus->isConnected());
     QVERIFY(m_peerBus->isConnected());
     QVERIFY(m_peerBus->registerObject(u"/StatusNotifierWatcher"_s, &m_watcher, QDBusConnection::ExportAllSlots));
+    QVERIFY(m_peerBus->registerObject(portalPath, &m_portal,
+                                      QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
     Dovrel::StatusNotifierItem::registerTypes();
 }
 
@@ -135,6 +224,9 @@ void TrayItemTests::init()
 void TrayItemTests::cleanup()
 {
     stopWatcher();
+    m_peerBus->unregisterService(portalService);
+    m_portal.colourScheme = 0;
+    QGuiApplication::setPalette(QPalette());
 }
 
 void TrayItemTests::startWatcher()
@@ -167,6 +259,11 @@ QVariant TrayItemTests::property(const TrayItem &item, const QString &name)
     if (reply.type() != QDBusMessage::ReplyMessage)
         return {};
     return reply.arguments().constFirst().value<QDBusVariant>().variant();
+}
+
+DBusIconPixmaps TrayItemTests::icons(const TrayItem &item)
+{
+    return qdbus_cast<DBusIconPixmaps>(property(item, u"IconPixmap"_s));
 }
 
 void TrayItemTests::registersWhileAWatcherIsOnTheBus_data()
@@ -313,6 +410,124 @@ void TrayItemTests::clicksOpenThePanel()
     } else {
         QCOMPARE(activated.count(), 0);
     }
+}
+
+void TrayItemTests::namesItsThemedIcon_data()
+{
+    QTest::addColumn<MenuBarTitle>("title");
+    QTest::addColumn<QString>("iconName");
+    QTest::newRow("no trip") << MenuBarTitle{} << u"dovrel-symbolic"_s;
+    QTest::newRow("trip without track") << trip(std::nullopt) << u"dovrel-symbolic"_s;
+    // The badge exists only as pixmaps.
+    QTest::newRow("trip with track") << trip(u"7"_s) << QString();
+}
+
+void TrayItemTests::namesItsThemedIcon()
+{
+    QFETCH(MenuBarTitle, title);
+    QFETCH(QString, iconName);
+    startWatcher();
+    TrayItem item(*m_itemBus);
+    item.setTitle(title);
+
+    QCOMPARE(property(item, u"IconName"_s).toString(), iconName);
+    QVERIFY(!qdbus_cast<DBusIconPixmaps>(property(item, u"IconPixmap"_s)).isEmpty());
+    const QString themePath = property(item, u"IconThemePath"_s).toString();
+    QVERIFY2(QFileInfo::exists(themePath + u"/hicolor/symbolic/apps/dovrel-symbolic.svg"_s), qPrintable(themePath));
+}
+
+void TrayItemTests::answersThePropertiesHostsAskFor()
+{
+    startWatcher();
+    TrayItem item(*m_itemBus);
+
+    for (const QString &name : {u"AttentionIconName"_s, u"AttentionMovieName"_s, u"OverlayIconName"_s})
+        QCOMPARE(property(item, name), QVariant(QString()));
+    for (const QString &name : {u"AttentionIconPixmap"_s, u"OverlayIconPixmap"_s})
+        QVERIFY(qdbus_cast<DBusIconPixmaps>(property(item, name)).isEmpty());
+    QCOMPARE(property(item, u"Menu"_s).value<QDBusObjectPath>().path(), u"/NO_DBUSMENU"_s);
+
+    const QDBusMessage all = callItem(item, u"org.freedesktop.DBus.Properties"_s, u"GetAll"_s, {itemInterface});
+    QCOMPARE(all.type(), QDBusMessage::ReplyMessage);
+    const QVariantMap properties = qdbus_cast<QVariantMap>(all.arguments().constFirst());
+    for (const QString &name : {u"Category"_s, u"Id"_s, u"Title"_s, u"Status"_s, u"WindowId"_s, u"IconName"_s,
+             u"IconPixmap"_s, u"IconThemePath"_s, u"OverlayIconName"_s, u"OverlayIconPixmap"_s,
+             u"AttentionIconName"_s, u"AttentionIconPixmap"_s, u"AttentionMovieName"_s, u"ToolTip"_s,
+             u"ItemIsMenu"_s, u"Menu"_s})
+        QVERIFY2(properties.contains(name), qPrintable(name));
+}
+
+void TrayItemTests::pixmapsStandOutFromThePanel_data()
+{
+    QTest::addColumn<uint>("colourScheme");
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<bool>("lightInk");
+    QTest::newRow("light palette") << 0u << lightPanel << false;
+    QTest::newRow("dark palette") << 0u << darkPanel << true;
+    QTest::newRow("dark scheme over a light palette") << 1u << lightPanel << true;
+    QTest::newRow("light scheme over a dark palette") << 2u << darkPanel << false;
+}
+
+// The ink follows the desktop's scheme, else its palette; on whichever panel the host has, light
+// or dark, enough of the tram and of the track badge stands out to be read.
+void TrayItemTests::pixmapsStandOutFromThePanel()
+{
+    QFETCH(uint, colourScheme);
+    QFETCH(QColor, window);
+    QFETCH(bool, lightInk);
+    m_portal.colourScheme = colourScheme;
+    QVERIFY(m_peerBus->registerService(portalService));
+    QGuiApplication::setPalette(paletteWithWindow(window));
+    startWatcher();
+    TrayItem item(*m_itemBus);
+    QTRY_COMPARE(tramBodyColour(imageOf(icons(item).constFirst())).lightness() > 128, lightInk);
+
+    for (const DBusIconPixmap &pixmap : icons(item)) {
+        const QImage tram = imageOf(pixmap);
+        QCOMPARE(tramBodyColour(tram).lightness() > 128, lightInk);
+        for (const QColor &panel : {darkPanel, lightPanel})
+            QVERIFY(standingOut(tram, panel) > 0.15);
+    }
+    item.setTitle(trip(u"7"_s));
+    for (const DBusIconPixmap &pixmap : icons(item)) {
+        for (const QColor &panel : {darkPanel, lightPanel})
+            QVERIFY(standingOut(imageOf(pixmap), panel) > 0.15);
+    }
+}
+
+void TrayItemTests::followsTheDesktopsColourScheme()
+{
+    DesktopColourScheme unanswered(*m_itemBus);
+    QTest::qWait(50);
+    QCOMPARE(unanswered.preference(), DesktopColourScheme::Preference::none);
+
+    m_portal.colourScheme = 1;
+    QVERIFY(m_peerBus->registerService(portalService));
+    startWatcher();
+    TrayItem item(*m_itemBus);
+    DesktopColourScheme scheme(*m_itemBus);
+    QTRY_COMPARE(scheme.preference(), DesktopColourScheme::Preference::dark);
+    QTRY_VERIFY(item.isPublishedOnBus());
+    QTRY_VERIFY(tramBodyColour(imageOf(icons(item).constFirst())).lightness() > 128);
+
+    SignalRecorder recorder;
+    QVERIFY(m_peerBus->connect(item.serviceName(), itemPath, itemInterface, u"NewIcon"_s, &recorder, SLOT(newIcon())));
+    m_portal.switchTo(2);
+    QTRY_COMPARE(scheme.preference(), DesktopColourScheme::Preference::light);
+    QTRY_VERIFY(tramBodyColour(imageOf(icons(item).constFirst())).lightness() < 128);
+    QCOMPARE(recorder.signalNames, QStringList{u"NewIcon"_s});
+
+    // Other settings of the portal leave the scheme alone.
+    emit m_portal.SettingChanged(u"org.freedesktop.appearance"_s, u"accent-color"_s, QDBusVariant(1u));
+    QTest::qWait(50);
+    QCOMPARE(scheme.preference(), DesktopColourScheme::Preference::light);
+
+    // A change of the palette redraws too, where the scheme gives no preference.
+    m_portal.switchTo(0);
+    QTRY_COMPARE(scheme.preference(), DesktopColourScheme::Preference::none);
+    QGuiApplication::setPalette(paletteWithWindow(darkPanel));
+    QTRY_VERIFY(tramBodyColour(imageOf(icons(item).constFirst())).lightness() > 128);
+    QVERIFY(tramBodyColour(item.icon().pixmap(22).toImage()).lightness() > 128);
 }
 
 QTEST_MAIN(TrayItemTests)
