@@ -4,6 +4,7 @@
 #include "Dovrel/ElidedLabel.h"
 #include "Dovrel/LinkButton.h"
 #include "Dovrel/LinkOpener.h"
+#include "Dovrel/LocationSettingsPage.h"
 #include "Dovrel/ViewStyle.h"
 #include "Dovrel/WebLinks.h"
 
@@ -244,6 +245,7 @@ QWidget *SettingsView::locationNotice()
     openLocationSettings = new QPushButton;
     openLocationSettings->setObjectName(u"open-location-settings"_s);
     openLocationSettings->setAutoDefault(false);
+    openLocationSettings->setVisible(LocationSettingsPage::find().has_value());
     connect(openLocationSettings, &QPushButton::clicked, this,
         [] { LinkOpener::open(LinkOpener::locationSettingsURL()); });
     layout->addWidget(locationDenied);

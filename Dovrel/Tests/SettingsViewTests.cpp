@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -47,6 +49,35 @@ struct Window {
 
     QStringList dismissed;
     SettingsView view;
+};
+
+// A desktop as the environment names it, with or without GNOME's settings program on the path,
+// for as long as it lives.
+class Desktop {
+public:
+    Desktop(const QByteArray &name, bool settingsProgram)
+        : savedDesktop(qgetenv("XDG_CURRENT_DESKTOP"))
+        , savedPath(qgetenv("PATH"))
+    {
+        if (settingsProgram) {
+            QFile program(folder.filePath(u"gnome-control-center"_s));
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
+        qputenv("XDG_CURRENT_DESKTOP", name);
+        qputenv("PATH", folder.path().toUtf8());
+    }
+
+    ~Desktop()
+    {
+        qputenv("XDG_CURRENT_DESKTOP", savedDesktop);
+        qputenv("PATH", savedPath);
+    }
+
+private:
+    QTemporaryDir folder;
+    QByteArray savedDesktop;
+    QByteArray savedPath;
 };
 
 RigOptions denying(LocationPermission permission)
@@ -200,6 +231,7 @@ private slots:
         rig.start();
         rig.apply([optIn](Settings &s) { s.locationOptIn = optIn; });
         OpenedLinks links;
+        const Desktop desktop("GNOME", true);
         Window window(rig);
 
         auto *note = window.find<QLabel>(u"location-denied"_s);
@@ -210,6 +242,33 @@ private slots:
         QCOMPARE(note->text(), text);
         QTest::mouseClick(window.find<QPushButton>(u"open-location-settings"_s), Qt::LeftButton);
         QCOMPARE(links.urls, QList<QUrl> {Dovrel::LinkOpener::locationSettingsURL()});
+    }
+
+    void locationSettingsButtonOnlyWhereTheDesktopHasThePage_data()
+    {
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<bool>("settingsProgram");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("GNOME") << QByteArray("GNOME") << true << true;
+        QTest::newRow("GNOME among others") << QByteArray("ubuntu:GNOME") << true << true;
+        QTest::newRow("GNOME without its settings") << QByteArray("GNOME") << false << false;
+        QTest::newRow("KDE") << QByteArray("KDE") << true << false;
+        QTest::newRow("no desktop named") << QByteArray() << true << false;
+    }
+
+    void locationSettingsButtonOnlyWhereTheDesktopHasThePage()
+    {
+        QFETCH(QByteArray, desktop);
+        QFETCH(bool, settingsProgram);
+        QFETCH(bool, shown);
+        const Desktop environment(desktop, settingsProgram);
+        Rig rig(denying(LocationPermission::denied));
+        rig.start();
+        rig.apply([](Settings &s) { s.locationOptIn = true; });
+        Window window(rig);
+
+        QVERIFY(window.find<QLabel>(u"location-denied"_s)->isVisible());
+        QCOMPARE(window.find<QPushButton>(u"open-location-settings"_s)->isVisible(), shown);
     }
 
     void recheckRunsExactlyWhileTheNoteShows()
