@@ -190,20 +190,27 @@ bool AddConnectionView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// The search that found the station ends before the field takes the station's name, so that
+// the new text's search, for the name, is the one that runs.
 void AddConnectionView::pick(const Station &station)
 {
-    if (editing != Field::destination) {
-        origin = station;
-        originField->setText(station.name);
-        if (!destination)
-            moveFocus(Field::destination);
-    } else {
-        destination = station;
-        destinationField->setText(station.name);
-    }
-    setError(std::nullopt);
+    const Field which = editing == Field::destination ? Field::destination : Field::origin;
+    picked(which) = station;
+    error.reset();
     model.clearSearch();
+    showName(which, station.name);
+    if (which == Field::origin && !destination)
+        moveFocus(Field::destination);
     updateState();
+}
+
+// A text that is already the name changes nothing, yet searches for the name all the same.
+void AddConnectionView::showName(Field which, const QString &name)
+{
+    if (field(which)->text() == name)
+        textChanged(which, name);
+    else
+        field(which)->setText(name);
 }
 
 void AddConnectionView::save()

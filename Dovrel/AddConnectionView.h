@@ -47,6 +47,7 @@ private:
     std::optional<DovrelCore::Station> &picked(Field which);
     void reset();
     void textChanged(Field which, const QString &text);
+    void showName(Field which, const QString &name);
     void focusChanged(std::optional<Field> which);
     void moveFocus(Field which);
     void setError(const std::optional<QString> &text);

@@ -64,7 +64,8 @@ struct Window {
     {
         rig.provider->stationsAnswer = answer;
         type(identifier, text);
-        QTRY_COMPARE_WITH_TIMEOUT(results().size(), answer.size(), bound);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+        QCOMPARE(results().size(), answer.size());
         QTest::mouseClick(results()[index], Qt::LeftButton);
     }
 
@@ -169,6 +170,40 @@ private slots:
         QTest::keyClick(window.field(u"field-origin"_s), Qt::Key_Backspace);
         QVERIFY(!window.save()->isEnabled());
         QCOMPARE(window.marks(), (QStringList {u"circle.dashed"_s, u"checkmark.circle.fill"_s}));
+    }
+
+    void pickSearchesForThePickedName_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("origin") << u"field-origin"_s << u"Th"_s;
+        QTest::newRow("destination") << u"field-destination"_s << u"Th"_s;
+        QTest::newRow("name typed out") << u"field-destination"_s << u"Thun"_s;
+    }
+
+    void pickSearchesForThePickedName()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, typed);
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        window.pickResult(rig, u"field-destination"_s, u"Be"_s, {bern}, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+        rig.provider->stationQueries.clear();
+
+        window.pickResult(rig, identifier, typed, {thun}, 0);
+
+        QCOMPARE(window.field(identifier)->text(), thun.name);
+        QVERIFY(!window.shows(u"No stations found."_s));
+        QVERIFY(window.shows(u"Searching…"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.provider->stationQueries, (QStringList {typed, thun.name}), bound);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+        QCOMPARE(window.results().size(), 1);
+        QVERIFY(!window.shows(u"No stations found."_s));
+        QCOMPARE(window.marks(), (QStringList {u"checkmark.circle.fill"_s, u"checkmark.circle.fill"_s}));
+        QVERIFY(window.save()->isEnabled());
     }
 
     void sameStopIsRefused()
