@@ -1,8 +1,10 @@
 #include "Dovrel/AddConnectionView.h"
 
 #include "Dovrel/AppModel.h"
+#include "Dovrel/BusyIndicator.h"
 #include "Dovrel/ElidedLabel.h"
 #include "Dovrel/PlainButton.h"
+#include "Dovrel/RoundedPanel.h"
 #include "Dovrel/ViewStyle.h"
 
 #include "DovrelCore/Strings.h"
@@ -13,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@ namespace Dovrel {
 namespace {
 
 constexpr int resultsHeight = 120;
+constexpr qreal resultsCornerRadius = 6;
 
 QLabel *fieldLabel()
 {
@@ -96,6 +98,9 @@ AddConnectionView::AddConnectionView(AppModel &appModel, WindowAction dismissWin
     resultsLayout->setSpacing(4);
     layout->addLayout(resultsLayout);
     errorLine->setObjectName(u"add-error"_s);
+    QSizePolicy errorPolicy = errorLine->sizePolicy();
+    errorPolicy.setHeightForWidth(true);
+    errorLine->setSizePolicy(errorPolicy);
     layout->addWidget(errorLine);
 
     auto *buttons = new QHBoxLayout;
@@ -277,6 +282,16 @@ void AddConnectionView::hideEvent(QHideEvent *event)
         model.clearSearch();
 }
 
+// The window is as high as its content at its width, so it also shrinks again when the error
+// line goes.
+bool AddConnectionView::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest && isWindow())
+        setFixedHeight(hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
+    return handled;
+}
+
 void AddConnectionView::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -337,11 +352,7 @@ QWidget *AddConnectionView::results()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        auto *progress = new QProgressBar;
-        progress->setRange(0, 0);
-        progress->setTextVisible(false);
-        progress->setFixedSize(16, 16);
-        row->addWidget(progress, 0, Qt::AlignVCenter);
+        row->addWidget(new BusyIndicator, 0, Qt::AlignVCenter);
         row->addWidget(status(Strings::searching), 0, Qt::AlignVCenter);
         row->addStretch();
         layout->addWidget(statusBox(line));
@@ -386,22 +397,18 @@ QWidget *AddConnectionView::resultList()
     layout->addStretch();
 
     auto *scroll = new QScrollArea;
-    scroll->setFixedHeight(resultsHeight);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QColor fill = ViewStyle::hoverFill();
-    scroll->setStyleSheet(u"QScrollArea { background: rgba(%1, %2, %3, %4); border-radius: 6px; }"_s
-                              .arg(fill.red())
-                              .arg(fill.green())
-                              .arg(fill.blue())
-                              .arg(fill.alpha()));
+    scroll->setWidget(list);
+    // Both would cover the panel's fill; setting the widget switches the list's fill on.
     list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(list);
-    return scroll;
+    auto *panel = new RoundedPanel(scroll, ViewStyle::hoverFill(), resultsCornerRadius);
+    panel->setFixedHeight(resultsHeight);
+    return panel;
 }
 
 } // namespace Dovrel

@@ -1,4 +1,6 @@
 #include "Dovrel/AddConnectionView.h"
+#include "Dovrel/BusyIndicator.h"
+#include "Dovrel/RoundedPanel.h"
 #include "ViewTestRig.h"
 
 #include "DovrelCore/Strings.h"
@@ -69,9 +71,31 @@ struct Window {
         QTest::mouseClick(results()[index], Qt::LeftButton);
     }
 
+    Dovrel::BusyIndicator *busyIndicator()
+    {
+        for (auto *indicator : view.findChildren<Dovrel::BusyIndicator *>())
+            if (indicator->isVisibleTo(&view))
+                return indicator;
+        return nullptr;
+    }
+
     QStringList dismissed;
     AddConnectionView view;
 };
+
+// The colour of `fill` laid over `background`.
+QColor over(const QColor &background, const QColor &fill)
+{
+    const auto mix = [&fill](float under, float top) { return under + (top - under) * fill.alphaF(); };
+    return QColor::fromRgbF(mix(background.redF(), fill.redF()), mix(background.greenF(), fill.greenF()),
+        mix(background.blueF(), fill.blueF()));
+}
+
+bool near(const QColor &actual, const QColor &expected)
+{
+    return std::abs(actual.red() - expected.red()) <= 2 && std::abs(actual.green() - expected.green()) <= 2
+        && std::abs(actual.blue() - expected.blue()) <= 2;
+}
 
 } // namespace
 
@@ -129,9 +153,15 @@ private slots:
 
         window.type(u"field-origin"_s, u"Zü"_s);
         QVERIFY(window.shows(u"Searching…"_s));
+        Dovrel::BusyIndicator *indicator = window.busyIndicator();
+        QVERIFY(indicator);
+        QVERIFY(indicator->isSpinning());
+        const QImage frame = indicator->grab().toImage();
+        QTRY_VERIFY_WITH_TIMEOUT(indicator->grab().toImage() != frame, bound);
         QTRY_COMPARE_WITH_TIMEOUT(rig.provider->stationQueries, QStringList {u"Zü"_s}, bound);
         rig.provider->openGate();
         QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 2, bound);
+        QVERIFY(!window.busyIndicator());
         QCOMPARE(window.results()[0]->text(), u"Zürich HB (Zürich)"_s);
 
         window.field(u"field-origin"_s)->insert(u"r"_s);
@@ -204,6 +234,45 @@ private slots:
         QVERIFY(!window.shows(u"No stations found."_s));
         QCOMPARE(window.marks(), (QStringList {u"checkmark.circle.fill"_s, u"checkmark.circle.fill"_s}));
         QVERIFY(window.save()->isEnabled());
+    }
+
+    void resultsStandOnARoundedFill()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        rig.provider->stationsAnswer = {bern};
+        window.type(u"field-origin"_s, u"Be"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 1, bound);
+
+        auto *panel = window.view.findChild<Dovrel::RoundedPanel *>();
+        QVERIFY(panel);
+        const QImage image = window.view.grab().toImage();
+        const QColor background = window.view.palette().color(QPalette::Window);
+        QColor fill = window.view.palette().color(QPalette::WindowText);
+        fill.setAlphaF(0.06F);
+        const QColor inside = image.pixelColor(panel->mapTo(&window.view, QPoint(panel->width() / 2, panel->height() - 8)));
+        QVERIFY2(near(inside, over(background, fill)), qPrintable(inside.name()));
+        QCOMPARE(image.pixelColor(panel->mapTo(&window.view, QPoint(0, 0))), background);
+    }
+
+    void windowReturnsToItsHeightWhenTheErrorGoes()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        window.pickResult(rig, u"field-destination"_s, u"Zü"_s, {zurichOtherName}, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+        QCoreApplication::processEvents();
+        const int height = window.view.height();
+
+        QTest::mouseClick(window.save(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window.view.height() > height, bound);
+
+        window.pickResult(rig, u"field-destination"_s, u"Be"_s, {bern}, 0);
+        QVERIFY(!window.error()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(window.view.height(), height, bound);
     }
 
     void sameStopIsRefused()
