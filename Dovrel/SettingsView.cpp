@@ -32,14 +32,27 @@ namespace Dovrel {
 
 namespace {
 
+constexpr int sectionPadding = 12;
+
 bool isUnusable(LocationPermission permission)
 {
     return permission == LocationPermission::denied || permission == LocationPermission::servicesOff;
 }
 
-QLabel *caption()
+// Lets the label wrap, as high as its lines at the form's width and no higher, so that the
+// form's scroll range ends with its last section.
+QLabel *wrapping(QLabel *label)
 {
-    return ViewStyle::wrappedText({}, ViewStyle::captionFont(), ViewStyle::secondaryColour());
+    label->setWordWrap(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    return label;
+}
+
+QLabel *caption(const QColor &colour = ViewStyle::secondaryColour())
+{
+    return wrapping(ViewStyle::text({}, ViewStyle::captionFont(), colour));
 }
 
 QCheckBox *toggle(const QString &identifier)
@@ -53,15 +66,51 @@ QComboBox *picker(const QString &identifier)
 {
     auto *box = new QComboBox;
     box->setObjectName(identifier);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
 }
 
+// Pickers in one box line up: each is as wide as the widest of them.
+void shareWidth(std::initializer_list<QComboBox *> pickers)
+{
+    int width = 0;
+    for (const QComboBox *box : pickers)
+        width = std::max(width, box->sizeHint().width());
+    for (QComboBox *box : pickers)
+        box->setFixedWidth(width);
+}
+
+// One box of the form, with its header above it when it has one.
+struct FormSection {
+    QWidget *widget;
+    QVBoxLayout *box;
+};
+
+FormSection formSection(QLabel *header = nullptr)
+{
+    auto *widget = new QWidget;
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    if (header) {
+        header->setContentsMargins(sectionPadding, 0, sectionPadding, 0);
+        layout->addWidget(header);
+    }
+    auto *frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto *box = new QVBoxLayout(frame);
+    box->setContentsMargins(sectionPadding, 10, sectionPadding, 10);
+    box->setSpacing(8);
+    layout->addWidget(frame);
+    return {widget, box};
+}
+
+// The label takes what the picker leaves of the row, on a second line if need be.
 QHBoxLayout *pickerRow(QLabel *label, QComboBox *box)
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addStretch();
-    row->addWidget(box);
+    row->addWidget(wrapping(label), 1);
+    row->addWidget(box, 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -129,41 +178,42 @@ void SettingsView::build()
     formLayout->setContentsMargins(0, 0, 0, 0);
     formLayout->setSpacing(12);
 
-    QFrame *language = section();
-    static_cast<QVBoxLayout *>(language->layout())->addLayout(pickerRow(languageLabel, languagePicker));
-    formLayout->addWidget(language);
+    const FormSection language = formSection();
+    language.box->addLayout(pickerRow(languageLabel, languagePicker));
+    formLayout->addWidget(language.widget);
 
-    QFrame *behaviour = section();
-    auto *behaviourLayout = static_cast<QVBoxLayout *>(behaviour->layout());
-    behaviourLayout->addWidget(locationToggle);
-    behaviourLayout->addWidget(locationText);
-    behaviourLayout->addWidget(locationNote);
-    behaviourLayout->addLayout(pickerRow(overrideLabel, overridePicker));
-    behaviourLayout->addLayout(pickerRow(penaltyLabel, penaltyPicker));
-    behaviourLayout->addWidget(penaltyText);
-    behaviourLayout->addWidget(trackToggle);
-    behaviourLayout->addWidget(launchToggle);
-    behaviourLayout->addWidget(launchNotice);
-    formLayout->addWidget(behaviour);
+    const FormSection behaviour = formSection();
+    behaviour.box->addWidget(locationToggle);
+    behaviour.box->addWidget(locationText);
+    behaviour.box->addWidget(locationNote);
+    behaviour.box->addLayout(pickerRow(overrideLabel, overridePicker));
+    behaviour.box->addLayout(pickerRow(penaltyLabel, penaltyPicker));
+    behaviour.box->addWidget(penaltyText);
+    behaviour.box->addWidget(trackToggle);
+    behaviour.box->addWidget(launchToggle);
+    behaviour.box->addWidget(launchNotice);
+    formLayout->addWidget(behaviour.widget);
 
-    QFrame *updates = section();
-    updates->layout()->addWidget(updatesToggle);
-    updates->layout()->addWidget(updatesText);
-    formLayout->addWidget(updates);
+    const FormSection updates = formSection();
+    updates.box->addWidget(updatesToggle);
+    updates.box->addWidget(updatesText);
+    formLayout->addWidget(updates.widget);
 
-    QFrame *telemetry = section();
-    telemetry->layout()->addWidget(telemetryToggle);
-    telemetry->layout()->addWidget(telemetryText);
-    formLayout->addWidget(telemetry);
+    const FormSection telemetry = formSection();
+    telemetry.box->addWidget(telemetryToggle);
+    telemetry.box->addWidget(telemetryText);
+    formLayout->addWidget(telemetry.widget);
 
-    QFrame *data = section(&dataHeader);
-    data->layout()->addWidget(attributionBlock());
-    formLayout->addWidget(data);
+    dataHeader = ViewStyle::text({}, ViewStyle::captionFont(), ViewStyle::secondaryColour());
+    const FormSection data = formSection(dataHeader);
+    data.box->addWidget(attributionBlock());
+    formLayout->addWidget(data.widget);
 
-    connectionsSection = section(&connectionsHeader);
-    connectionRows = new QVBoxLayout;
+    connectionsHeader = ViewStyle::text({}, ViewStyle::captionFont(), ViewStyle::secondaryColour());
+    const FormSection connections = formSection(connectionsHeader);
+    connectionsSection = connections.widget;
+    connectionRows = connections.box;
     connectionRows->setSpacing(4);
-    static_cast<QVBoxLayout *>(connectionsSection->layout())->addLayout(connectionRows);
     formLayout->addWidget(connectionsSection);
     formLayout->addStretch();
 
@@ -220,27 +270,13 @@ void SettingsView::build()
     connect(doneButton, &QPushButton::clicked, this, &SettingsView::done);
 }
 
-QFrame *SettingsView::section(QLabel **headerLabel)
-{
-    auto *frame = new QFrame;
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(8);
-    if (headerLabel) {
-        *headerLabel = ViewStyle::text({}, ViewStyle::captionFont(), ViewStyle::secondaryColour());
-        layout->addWidget(*headerLabel);
-    }
-    return frame;
-}
-
 QWidget *SettingsView::locationNotice()
 {
     auto *note = new QWidget;
     auto *layout = new QVBoxLayout(note);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    locationDenied = ViewStyle::wrappedText({}, ViewStyle::captionFont(), ViewStyle::orangeColour());
+    locationDenied = caption(ViewStyle::orangeColour());
     locationDenied->setObjectName(u"location-denied"_s);
     openLocationSettings = new QPushButton;
     openLocationSettings->setObjectName(u"open-location-settings"_s);
@@ -412,6 +448,7 @@ void SettingsView::updateTexts()
     fill(penaltyPicker, Settings::transferPenaltyChoices,
         [&language](int percent) { return Strings::transferPenaltyOption(percent, language); },
         settings.transferPenaltyPercent);
+    shareWidth({overridePicker, penaltyPicker});
     updateLocationNotice();
     updateLoginItemNotice();
 }

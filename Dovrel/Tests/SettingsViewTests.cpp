@@ -6,11 +6,15 @@
 
 #include "DovrelCore/Strings.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -45,6 +49,31 @@ struct Window {
         for (QToolButton *remove : view.findChildren<QToolButton *>(u"delete-connection"_s))
             names.append(remove->parentWidget()->findChild<QLabel *>()->text());
         return names;
+    }
+
+    QLabel *label(const QString &text)
+    {
+        for (QLabel *found : view.findChildren<QLabel *>())
+            if (found->text() == text)
+                return found;
+        return nullptr;
+    }
+
+    // Clicks the button once it is shown and laid out, scrolled into view as a user would.
+    void click(QAbstractButton *button)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), bound);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        view.findChild<QScrollArea *>()->ensureWidgetVisible(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Where the widget stands in the scrolled form.
+    QRect inForm(const QWidget *widget)
+    {
+        QWidget *form = view.findChild<QScrollArea *>()->widget();
+        return {widget->mapTo(form, QPoint(0, 0)), widget->size()};
     }
 
     QStringList dismissed;
@@ -209,6 +238,52 @@ private slots:
         QCOMPARE(languages, (QStringList {u"English"_s, u"Deutsch"_s, u"Français"_s}));
     }
 
+    void formLayoutInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString &language : Strings::supported())
+            QTest::newRow(qPrintable(language)) << language;
+    }
+
+    void formLayoutInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        Rig rig;
+        rig.save(u"Emmenmatt, Schüpbachstrasse"_s, u"Bern Bümpliz Süd, Bahnhof"_s);
+        rig.start();
+        rig.apply([&language](Settings &s) { s.language = language; });
+        Window window(rig);
+        QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+        auto *scroll = window.find<QScrollArea>(QString());
+        QWidget *form = scroll->widget();
+
+        // Each header above its box, outside it.
+        for (const QString &header : {Strings::dataSection(language), Strings::connectionsSection(language)}) {
+            QLabel *label = window.label(header);
+            QVERIFY(label);
+            QWidget *box = nullptr;
+            for (QFrame *frame : label->parentWidget()->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
+                if (frame->frameShape() == QFrame::StyledPanel)
+                    box = frame;
+            QVERIFY(box);
+            QVERIFY(!box->isAncestorOf(label));
+            QVERIFY(window.inForm(label).bottom() < window.inForm(box).top());
+        }
+
+        // The pickers of the behaviour box line up, and the form fits the window's width.
+        auto *override = window.find<QComboBox>(u"picker-override"_s);
+        auto *penalty = window.find<QComboBox>(u"picker-transfer-penalty"_s);
+        QCOMPARE(override->width(), penalty->width());
+        QVERIFY(override->width() >= std::max(override->sizeHint().width(), penalty->sizeHint().width()));
+        QVERIFY(window.inForm(penalty).right() < scroll->viewport()->width());
+        QCOMPARE(form->width(), scroll->viewport()->width());
+
+        // The scroll range ends with the last section.
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QWidget *last = window.find<QToolButton>(u"delete-connection"_s)->parentWidget()->parentWidget()->parentWidget();
+        QCOMPARE(window.inForm(last).bottom() + 1, form->height());
+    }
+
     void locationNote_data()
     {
         QTest::addColumn<bool>("optIn");
@@ -240,7 +315,7 @@ private slots:
         if (text.isEmpty())
             return;
         QCOMPARE(note->text(), text);
-        QTest::mouseClick(window.find<QPushButton>(u"open-location-settings"_s), Qt::LeftButton);
+        window.click(window.find<QPushButton>(u"open-location-settings"_s));
         QCOMPARE(links.urls, QList<QUrl> {Dovrel::LinkOpener::locationSettingsURL()});
     }
 
@@ -368,12 +443,12 @@ private slots:
         Window window(rig);
         QCOMPARE(window.connectionNames(), (QStringList {first.name(), second.name()}));
 
-        QTest::mouseClick(window.view.findChildren<QToolButton *>(u"delete-connection"_s)[0], Qt::LeftButton);
+        window.click(window.view.findChildren<QToolButton *>(u"delete-connection"_s)[0]);
         QTRY_COMPARE_WITH_TIMEOUT(window.connectionNames(), QStringList {second.name()}, bound);
         QCOMPARE(rig.store->connections(), QList<Connection> {second});
         QVERIFY(window.find<QToolButton>(u"delete-connection"_s)->parentWidget()->parentWidget()->isVisible());
 
-        QTest::mouseClick(window.find<QToolButton>(u"delete-connection"_s), Qt::LeftButton);
+        window.click(window.find<QToolButton>(u"delete-connection"_s));
         QTRY_VERIFY_WITH_TIMEOUT(rig.store->connections().isEmpty(), bound);
         QTRY_VERIFY_WITH_TIMEOUT(!window.find<QToolButton>(u"delete-connection"_s), bound);
         bool sectionShown = false;
@@ -395,7 +470,7 @@ private slots:
         auto *platform = attribution->findChild<Dovrel::LinkButton *>();
         QCOMPARE(platform->text(), u"Open Journey Planner, opentransportdata.swiss"_s);
         for (Dovrel::LinkButton *link : window.view.findChildren<Dovrel::LinkButton *>())
-            QTest::mouseClick(link, Qt::LeftButton);
+            window.click(link);
 
         QCOMPARE(QSet<QUrl>(links.urls.begin(), links.urls.end()),
             (QSet<QUrl> {web.openDataHome, web.privacy(), web.terms()}));
