@@ -92,6 +92,8 @@ AddConnectionView::AddConnectionView(AppModel &appModel, WindowAction dismissWin
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
+    fromLabel->setBuddy(originField);
+    toLabel->setBuddy(destinationField);
     layout->addLayout(fieldRow(fromLabel, originField, originIcon));
     layout->addLayout(fieldRow(toLabel, destinationField, destinationIcon));
     resultsLayout->setContentsMargins(0, 0, 0, 0);
@@ -313,8 +315,12 @@ void AddConnectionView::updateTexts()
     const QString &language = model.settings().language;
     fromLabel->setText(Strings::from(language));
     toLabel->setText(Strings::to(language));
-    originField->setPlaceholderText(Strings::searchOrigin(language));
-    destinationField->setPlaceholderText(Strings::searchDestination(language));
+    for (Field which : {Field::origin, Field::destination}) {
+        const QString placeholder = which == Field::origin ? Strings::searchOrigin(language)
+                                                           : Strings::searchDestination(language);
+        field(which)->setPlaceholderText(placeholder);
+        field(which)->setAccessibleName(placeholder);
+    }
     cancelButton->setText(Strings::cancel(language));
     saveButton->setText(Strings::save(language));
     updateState();

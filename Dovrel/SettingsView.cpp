@@ -5,6 +5,7 @@
 #include "Dovrel/LinkButton.h"
 #include "Dovrel/LinkOpener.h"
 #include "Dovrel/LocationSettingsPage.h"
+#include "Dovrel/Picker.h"
 #include "Dovrel/ViewStyle.h"
 #include "Dovrel/WebLinks.h"
 
@@ -64,7 +65,7 @@ QCheckBox *toggle(const QString &identifier)
 
 QComboBox *picker(const QString &identifier)
 {
-    auto *box = new QComboBox;
+    auto *box = new Picker;
     box->setObjectName(identifier);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
@@ -105,9 +106,11 @@ FormSection formSection(QLabel *header = nullptr)
     return {widget, box};
 }
 
-// The label takes what the picker leaves of the row, on a second line if need be.
+// The label takes what the picker leaves of the row, on a second line if need be; it names the
+// picker to screen readers.
 QHBoxLayout *pickerRow(QLabel *label, QComboBox *box)
 {
+    label->setBuddy(box);
     auto *row = new QHBoxLayout;
     row->addWidget(wrapping(label), 1);
     row->addWidget(box, 0, Qt::AlignVCenter);
@@ -319,6 +322,7 @@ QWidget *SettingsView::connectionRow(const DovrelCore::Connection &connection)
     remove->setAutoRaise(true);
     remove->setText(ViewStyle::symbolGlyph(u"trash"_s));
     remove->setProperty("systemImage", u"trash"_s);
+    remove->setAccessibleName(connection.name());
     ViewStyle::setTextColour(remove, ViewStyle::redColour());
     connect(remove, &QToolButton::clicked, this, [this, connection] { runRemove(&model, connection); });
     layout->addWidget(remove, 0, Qt::AlignVCenter);
@@ -427,16 +431,20 @@ void SettingsView::updateTexts()
     languageLabel->setText(Strings::languageSetting(language));
     locationToggle->setText(Strings::autoNearest(language));
     locationText->setText(Strings::locationExplanation(language));
+    locationToggle->setAccessibleDescription(locationText->text());
     openLocationSettings->setText(Strings::openSystemSettings(language));
     overrideLabel->setText(Strings::keepManualChoice(language));
     penaltyLabel->setText(Strings::transferPenaltySetting(language));
     penaltyText->setText(Strings::transferPenaltyExplanation(language));
+    penaltyPicker->setAccessibleDescription(penaltyText->text());
     trackToggle->setText(Strings::showPlatform(language));
     launchToggle->setText(Strings::launchAtLogin(language));
     updatesToggle->setText(Strings::updatesToggle(language));
     updatesText->setText(Strings::updatesExplanation(language));
+    updatesToggle->setAccessibleDescription(updatesText->text());
     telemetryToggle->setText(Strings::telemetryToggle(language));
     telemetryText->setText(Strings::telemetryExplanation(language));
+    telemetryToggle->setAccessibleDescription(telemetryText->text());
     dataHeader->setText(Strings::dataSection(language));
     attributionText->setText(Strings::attribution(language));
     connectionsHeader->setText(Strings::connectionsSection(language));

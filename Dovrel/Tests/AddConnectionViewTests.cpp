@@ -275,6 +275,35 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.view.height(), height, bound);
     }
 
+    void everyControlHasASpokenName()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        rig.provider->stationsAnswer = {bern, thun};
+        window.type(u"field-destination"_s, u"Be"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 2, bound);
+
+        const QList<AccessibleControl> controls = accessibleControls(window.view);
+        for (const AccessibleControl &control : controls)
+            QVERIFY2(control.isSpoken(), qPrintable(control.object->objectName() + u": "_s + control.name));
+        const auto origin = accessibleControl(window.view, window.field(u"field-origin"_s));
+        QVERIFY(origin);
+        QCOMPARE(origin->name, u"Search departure station"_s);
+        QCOMPARE(origin->value, zurich.name);
+        QCOMPARE(origin->labels, QStringList {u"From"_s});
+        const auto destination = accessibleControl(window.view, window.field(u"field-destination"_s));
+        QVERIFY(destination);
+        QCOMPARE(destination->name, u"Search destination"_s);
+        QCOMPARE(destination->labels, QStringList {u"To"_s});
+        QStringList results;
+        for (QAbstractButton *result : window.results())
+            results.append(accessibleControl(window.view, result).value_or(AccessibleControl {}).name);
+        QCOMPARE(results, (QStringList {bern.displayName, thun.displayName}));
+        QCOMPARE(accessibleControl(window.view, window.save()).value_or(AccessibleControl {}).name, u"Save"_s);
+    }
+
     void sameStopIsRefused()
     {
         Rig rig;

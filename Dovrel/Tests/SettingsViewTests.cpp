@@ -284,6 +284,50 @@ private slots:
         QCOMPARE(window.inForm(last).bottom() + 1, form->height());
     }
 
+    void everyControlHasASpokenName()
+    {
+        const Desktop desktop("GNOME", true);
+        Rig rig(denying(LocationPermission::denied));
+        const Connection first = rig.save(u"Bern"_s, u"Thun"_s);
+        const Connection second = rig.save(u"Olten"_s, u"Aarau"_s);
+        rig.start();
+        rig.apply([](Settings &s) {
+            s.locationOptIn = true;
+            s.language = u"de"_s;
+        });
+        Window window(rig);
+        QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+
+        const QList<AccessibleControl> controls = accessibleControls(window.view);
+        for (const AccessibleControl &control : controls)
+            QVERIFY2(control.isSpoken(), qPrintable(control.object->objectName() + u": "_s + control.name));
+        QVERIFY(accessibleControl(window.view, window.find<QPushButton>(u"open-location-settings"_s)));
+
+        const QList<std::pair<QString, QString>> pickers {
+            {u"picker-language"_s, Strings::languageSetting(u"de"_s)},
+            {u"picker-override"_s, Strings::keepManualChoice(u"de"_s)},
+            {u"picker-transfer-penalty"_s, Strings::transferPenaltySetting(u"de"_s)},
+        };
+        for (const auto &[identifier, label] : pickers) {
+            auto *picker = window.find<QComboBox>(identifier);
+            const auto control = accessibleControl(window.view, picker);
+            QVERIFY(control);
+            QCOMPARE(control->role, QAccessible::ComboBox);
+            QCOMPARE(control->name, label);
+            QCOMPARE(control->value, picker->currentText());
+            QCOMPARE(control->labels, QStringList {label});
+        }
+        QCOMPARE(accessibleControl(window.view, window.find<QComboBox>(u"picker-transfer-penalty"_s))->description,
+            Strings::transferPenaltyExplanation(u"de"_s));
+        QCOMPARE(accessibleControl(window.view, window.find<QCheckBox>(u"toggle-updates"_s))->description,
+            Strings::updatesExplanation(u"de"_s));
+
+        QStringList deleted;
+        for (QToolButton *remove : window.view.findChildren<QToolButton *>(u"delete-connection"_s))
+            deleted.append(accessibleControl(window.view, remove).value_or(AccessibleControl {}).name);
+        QCOMPARE(deleted, (QStringList {first.name(), second.name()}));
+    }
+
     void locationNote_data()
     {
         QTest::addColumn<bool>("optIn");
