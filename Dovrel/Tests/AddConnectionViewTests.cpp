@@ -22,6 +22,11 @@ const Station zurich(u"ch:1:sloid:3000"_s, u"Zürich HB"_s, u"Zürich HB (Züric
 const Station zurichOtherName(u"ch:1:sloid:3000"_s, u"Zürich Hauptbahnhof"_s);
 const Station bern(u"ch:1:sloid:7000"_s, u"Bern"_s);
 const Station thun(u"ch:1:sloid:7300"_s, u"Thun"_s);
+// Real stops with long names.
+const Station schuepbachstrasse(u"8510133"_s, u"Emmenmatt, Schüpbachstrasse"_s,
+    u"Emmenmatt, Schüpbachstrasse (Lauperswil)"_s);
+const Station obermatt(u"8508984"_s, u"Emmenmatt, Obermatt"_s, u"Emmenmatt, Obermatt (Langnau im Emmental)"_s);
+const Station buemplizSued(u"8504489"_s, u"Bern Bümpliz Süd, Bahnhof"_s, u"Bern Bümpliz Süd, Bahnhof (Bern)"_s);
 
 struct Window {
     explicit Window(Rig &rig)
@@ -302,6 +307,34 @@ private slots:
             results.append(accessibleControl(window.view, result).value_or(AccessibleControl {}).name);
         QCOMPARE(results, (QStringList {bern.displayName, thun.displayName}));
         QCOMPARE(accessibleControl(window.view, window.save()).value_or(AccessibleControl {}).name, u"Save"_s);
+    }
+
+    void screenshotAfterAPick_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString &language : Strings::supported())
+            QTest::newRow(qPrintable(language)) << language;
+    }
+
+    void screenshotAfterAPick()
+    {
+        QFETCH(QString, language);
+        Rig rig;
+        rig.start();
+        rig.apply([&language](Settings &settings) { settings.language = language; });
+        Window window(rig);
+        QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+
+        window.pickResult(rig, u"field-origin"_s, u"Emmenmatt"_s, {obermatt, schuepbachstrasse}, 1);
+        window.pickResult(rig, u"field-destination"_s, u"Bümpliz"_s, {buemplizSued}, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        QCOMPARE(window.field(u"field-origin"_s)->text(), schuepbachstrasse.name);
+        QCOMPARE(window.field(u"field-destination"_s)->text(), buemplizSued.name);
+        QVERIFY(!window.shows(Strings::noStations(language)));
+        QCOMPARE(window.results().size(), 1);
+        saveScreenshot(window.view, u"add-connection-after-a-pick-"_s + language);
     }
 
     void sameStopIsRefused()

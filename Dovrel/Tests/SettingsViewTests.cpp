@@ -248,12 +248,23 @@ private slots:
     void formLayoutInEveryLanguage()
     {
         QFETCH(QString, language);
-        Rig rig;
+        const Desktop desktop("GNOME", true);
+        RigOptions options = denying(LocationPermission::denied);
+        options.loginItemStatus = u"notRegistered"_s;
+        options.loginItemRefuses = true;
+        Rig rig(options);
         rig.save(u"Emmenmatt, Schüpbachstrasse"_s, u"Bern Bümpliz Süd, Bahnhof"_s);
+        rig.save(u"Emmenmatt, Obermatt"_s, u"Langnau im Emmental, Bahnhof"_s);
         rig.start();
-        rig.apply([&language](Settings &s) { s.language = language; });
+        rig.apply([&language](Settings &s) {
+            s.language = language;
+            s.locationOptIn = true;
+            s.launchAtLogin = true;
+        });
         Window window(rig);
         QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+        QVERIFY(window.find<QLabel>(u"location-denied"_s)->isVisible());
+        QVERIFY(window.find<QLabel>(u"launch-at-login-notice"_s)->isVisible());
         auto *scroll = window.find<QScrollArea>(QString());
         QWidget *form = scroll->widget();
 
@@ -282,6 +293,10 @@ private slots:
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
         QWidget *last = window.find<QToolButton>(u"delete-connection"_s)->parentWidget()->parentWidget()->parentWidget();
         QCOMPARE(window.inForm(last).bottom() + 1, form->height());
+
+        saveScreenshot(window.view, u"settings-"_s + language + u"-top"_s);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        saveScreenshot(window.view, u"settings-"_s + language + u"-bottom"_s);
     }
 
     void everyControlHasASpokenName()

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QCoroSignal>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 #include <QObject>
@@ -263,6 +264,15 @@ inline std::optional<AccessibleControl> accessibleControl(QWidget &window, const
         if (control.object == object)
             return control;
     return std::nullopt;
+}
+
+// Writes a picture of the window into the screenshots folder beside the test program, for people
+// to look at.
+inline void saveScreenshot(QWidget &window, const QString &name)
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + u"/screenshots"_s);
+    QVERIFY(folder.mkpath(u"."_s));
+    QVERIFY(window.grab().save(folder.filePath(name + u".png"_s)));
 }
 
 // Catches every link a view opens, for as long as it lives.
