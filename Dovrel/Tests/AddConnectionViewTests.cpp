@@ -309,12 +309,7 @@ private slots:
         QCOMPARE(accessibleControl(window.view, window.save()).value_or(AccessibleControl {}).name, u"Save"_s);
     }
 
-    void screenshotAfterAPick_data()
-    {
-        QTest::addColumn<QString>("language");
-        for (const QString &language : Strings::supported())
-            QTest::newRow(qPrintable(language)) << language;
-    }
+    void screenshotAfterAPick_data() { rowPerLanguage(); }
 
     void screenshotAfterAPick()
     {

@@ -238,12 +238,7 @@ private slots:
         QCOMPARE(languages, (QStringList {u"English"_s, u"Deutsch"_s, u"Français"_s}));
     }
 
-    void formLayoutInEveryLanguage_data()
-    {
-        QTest::addColumn<QString>("language");
-        for (const QString &language : Strings::supported())
-            QTest::newRow(qPrintable(language)) << language;
-    }
+    void formLayoutInEveryLanguage_data() { rowPerLanguage(); }
 
     void formLayoutInEveryLanguage()
     {

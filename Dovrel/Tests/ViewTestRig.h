@@ -8,6 +8,7 @@
 #include "DovrelCore/FixedLocationProvider.h"
 #include "DovrelCore/MemoryStorage.h"
 #include "DovrelCore/RecordingSink.h"
+#include "DovrelCore/Strings.h"
 #include "DovrelCore/Transport/TransportError.h"
 #include "TestSupport/TaskOutcome.h"
 
@@ -264,6 +265,14 @@ inline std::optional<AccessibleControl> accessibleControl(QWidget &window, const
         if (control.object == object)
             return control;
     return std::nullopt;
+}
+
+// A data row per language of the texts, in the column "language".
+inline void rowPerLanguage()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : DovrelCore::Strings::supported())
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 // Writes a picture of the window into the screenshots folder beside the test program, for people
