@@ -1,8 +1,10 @@
 #include "Dovrel/AddConnectionView.h"
 
 #include "Dovrel/AppModel.h"
+#include "Dovrel/BusyIndicator.h"
 #include "Dovrel/ElidedLabel.h"
 #include "Dovrel/PlainButton.h"
+#include "Dovrel/RoundedPanel.h"
 #include "Dovrel/ViewStyle.h"
 
 #include "DovrelCore/Strings.h"
@@ -13,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@ namespace Dovrel {
 namespace {
 
 constexpr int resultsHeight = 120;
+constexpr qreal resultsCornerRadius = 6;
 
 QLabel *fieldLabel()
 {
@@ -90,6 +92,8 @@ AddConnectionView::AddConnectionView(AppModel &appModel, WindowAction dismissWin
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
+    fromLabel->setBuddy(originField);
+    toLabel->setBuddy(destinationField);
     layout->addLayout(fieldRow(fromLabel, originField, originIcon));
     layout->addLayout(fieldRow(toLabel, destinationField, destinationIcon));
     resultsLayout->setContentsMargins(0, 0, 0, 0);
@@ -190,20 +194,27 @@ bool AddConnectionView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// The search that found the station ends before the field takes the station's name, so that
+// the new text's search, for the name, is the one that runs.
 void AddConnectionView::pick(const Station &station)
 {
-    if (editing != Field::destination) {
-        origin = station;
-        originField->setText(station.name);
-        if (!destination)
-            moveFocus(Field::destination);
-    } else {
-        destination = station;
-        destinationField->setText(station.name);
-    }
-    setError(std::nullopt);
+    const Field which = editing == Field::destination ? Field::destination : Field::origin;
+    picked(which) = station;
+    error.reset();
     model.clearSearch();
+    showName(which, station.name);
+    if (which == Field::origin && !destination)
+        moveFocus(Field::destination);
     updateState();
+}
+
+// A text that is already the name changes nothing, yet searches for the name all the same.
+void AddConnectionView::showName(Field which, const QString &name)
+{
+    if (field(which)->text() == name)
+        textChanged(which, name);
+    else
+        field(which)->setText(name);
 }
 
 void AddConnectionView::save()
@@ -270,6 +281,16 @@ void AddConnectionView::hideEvent(QHideEvent *event)
         model.clearSearch();
 }
 
+// The window is as high as its content at its width, so it also shrinks again when the error
+// line goes.
+bool AddConnectionView::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest && isWindow())
+        setFixedHeight(hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
+    return handled;
+}
+
 void AddConnectionView::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -291,8 +312,12 @@ void AddConnectionView::updateTexts()
     const QString &language = model.settings().language;
     fromLabel->setText(Strings::from(language));
     toLabel->setText(Strings::to(language));
-    originField->setPlaceholderText(Strings::searchOrigin(language));
-    destinationField->setPlaceholderText(Strings::searchDestination(language));
+    for (Field which : {Field::origin, Field::destination}) {
+        const QString placeholder = which == Field::origin ? Strings::searchOrigin(language)
+                                                           : Strings::searchDestination(language);
+        field(which)->setPlaceholderText(placeholder);
+        field(which)->setAccessibleName(placeholder);
+    }
     cancelButton->setText(Strings::cancel(language));
     saveButton->setText(Strings::save(language));
     updateState();
@@ -330,11 +355,7 @@ QWidget *AddConnectionView::results()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        auto *progress = new QProgressBar;
-        progress->setRange(0, 0);
-        progress->setTextVisible(false);
-        progress->setFixedSize(16, 16);
-        row->addWidget(progress, 0, Qt::AlignVCenter);
+        row->addWidget(new BusyIndicator, 0, Qt::AlignVCenter);
         row->addWidget(status(Strings::searching), 0, Qt::AlignVCenter);
         row->addStretch();
         layout->addWidget(statusBox(line));
@@ -379,22 +400,18 @@ QWidget *AddConnectionView::resultList()
     layout->addStretch();
 
     auto *scroll = new QScrollArea;
-    scroll->setFixedHeight(resultsHeight);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QColor fill = ViewStyle::hoverFill();
-    scroll->setStyleSheet(u"QScrollArea { background: rgba(%1, %2, %3, %4); border-radius: 6px; }"_s
-                              .arg(fill.red())
-                              .arg(fill.green())
-                              .arg(fill.blue())
-                              .arg(fill.alpha()));
+    scroll->setWidget(list);
+    // Both would cover the panel's fill; setting the widget switches the list's fill on.
     list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(list);
-    return scroll;
+    auto *panel = new RoundedPanel(scroll, ViewStyle::hoverFill(), resultsCornerRadius);
+    panel->setFixedHeight(resultsHeight);
+    return panel;
 }
 
 } // namespace Dovrel

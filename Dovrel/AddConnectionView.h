@@ -35,6 +35,7 @@ public:
     void cancel();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -47,6 +48,7 @@ private:
     std::optional<DovrelCore::Station> &picked(Field which);
     void reset();
     void textChanged(Field which, const QString &text);
+    void showName(Field which, const QString &name);
     void focusChanged(std::optional<Field> which);
     void moveFocus(Field which);
     void setError(const std::optional<QString> &text);

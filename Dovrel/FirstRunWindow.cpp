@@ -125,7 +125,9 @@ void FirstRunWindow::updateFromModel()
     attributionText->setText(Strings::attribution(language));
     acceptButton->setText(Strings::firstRunAccept(language));
     telemetryToggle->setText(Strings::telemetryToggle(language));
+    telemetryToggle->setAccessibleDescription(telemetryText->text());
     updatesToggle->setText(Strings::updatesToggle(language));
+    updatesToggle->setAccessibleDescription(updatesText->text());
     {
         const QSignalBlocker telemetryBlocker(telemetryToggle);
         const QSignalBlocker updatesBlocker(updatesToggle);

@@ -1,7 +1,8 @@
 #include "Dovrel/LinkOpener.h"
 
+#include "Dovrel/LocationSettingsPage.h"
+
 #include <QDesktopServices>
-#include <QProcess>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,10 +24,10 @@ void LinkOpener::open(const QUrl &url)
 {
     if (handler())
         handler()(url);
-    else if (url == locationSettingsURL())
-        QProcess::startDetached(u"gnome-control-center"_s, {u"location"_s});
-    else
+    else if (url != locationSettingsURL())
         QDesktopServices::openUrl(url);
+    else if (const auto page = LocationSettingsPage::find())
+        page->open();
 }
 
 void LinkOpener::setHandler(Handler replacement)

@@ -11,8 +11,8 @@ class LinkOpener {
 public:
     using Handler = std::function<void(const QUrl &url)>;
 
-    // The desktop's location privacy settings; opening it starts the desktop's settings program
-    // on that page, and no other address starts a program.
+    // The desktop's location settings (see LocationSettingsPage); opening it starts the desktop's
+    // settings program on that page where there is one, and no other address starts a program.
     static QUrl locationSettingsURL();
 
     static void open(const QUrl &url);

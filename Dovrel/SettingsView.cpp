@@ -4,6 +4,8 @@
 #include "Dovrel/ElidedLabel.h"
 #include "Dovrel/LinkButton.h"
 #include "Dovrel/LinkOpener.h"
+#include "Dovrel/LocationSettingsPage.h"
+#include "Dovrel/Picker.h"
 #include "Dovrel/ViewStyle.h"
 #include "Dovrel/WebLinks.h"
 
@@ -31,14 +33,17 @@ namespace Dovrel {
 
 namespace {
 
+constexpr int sectionPadding = 12;
+
 bool isUnusable(LocationPermission permission)
 {
     return permission == LocationPermission::denied || permission == LocationPermission::servicesOff;
 }
 
-QLabel *caption()
+// Texts as high as their lines and no higher, so that the form's scroll range ends with its last section.
+QLabel *caption(const QColor &colour = ViewStyle::secondaryColour())
 {
-    return ViewStyle::wrappedText({}, ViewStyle::captionFont(), ViewStyle::secondaryColour());
+    return ViewStyle::fitToText(ViewStyle::text({}, ViewStyle::captionFont(), colour));
 }
 
 QCheckBox *toggle(const QString &identifier)
@@ -50,17 +55,55 @@ QCheckBox *toggle(const QString &identifier)
 
 QComboBox *picker(const QString &identifier)
 {
-    auto *box = new QComboBox;
+    auto *box = new Picker;
     box->setObjectName(identifier);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
 }
 
+// Pickers in one box line up: each is as wide as the widest of them.
+void shareWidth(std::initializer_list<QComboBox *> pickers)
+{
+    int width = 0;
+    for (const QComboBox *box : pickers)
+        width = std::max(width, box->sizeHint().width());
+    for (QComboBox *box : pickers)
+        box->setFixedWidth(width);
+}
+
+// One box of the form, with its header above it when it has one.
+struct FormSection {
+    QWidget *widget;
+    QVBoxLayout *box;
+};
+
+FormSection formSection(QLabel *header = nullptr)
+{
+    auto *widget = new QWidget;
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    if (header) {
+        header->setContentsMargins(sectionPadding, 0, sectionPadding, 0);
+        layout->addWidget(header);
+    }
+    auto *frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto *box = new QVBoxLayout(frame);
+    box->setContentsMargins(sectionPadding, 10, sectionPadding, 10);
+    box->setSpacing(8);
+    layout->addWidget(frame);
+    return {widget, box};
+}
+
+// The label takes what the picker leaves of the row, on a second line if need be; it names the
+// picker to screen readers.
 QHBoxLayout *pickerRow(QLabel *label, QComboBox *box)
 {
+    label->setBuddy(box);
     auto *row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addStretch();
-    row->addWidget(box);
+    row->addWidget(ViewStyle::fitToText(label), 1);
+    row->addWidget(box, 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -128,41 +171,42 @@ void SettingsView::build()
     formLayout->setContentsMargins(0, 0, 0, 0);
     formLayout->setSpacing(12);
 
-    QFrame *language = section();
-    static_cast<QVBoxLayout *>(language->layout())->addLayout(pickerRow(languageLabel, languagePicker));
-    formLayout->addWidget(language);
+    const FormSection language = formSection();
+    language.box->addLayout(pickerRow(languageLabel, languagePicker));
+    formLayout->addWidget(language.widget);
 
-    QFrame *behaviour = section();
-    auto *behaviourLayout = static_cast<QVBoxLayout *>(behaviour->layout());
-    behaviourLayout->addWidget(locationToggle);
-    behaviourLayout->addWidget(locationText);
-    behaviourLayout->addWidget(locationNote);
-    behaviourLayout->addLayout(pickerRow(overrideLabel, overridePicker));
-    behaviourLayout->addLayout(pickerRow(penaltyLabel, penaltyPicker));
-    behaviourLayout->addWidget(penaltyText);
-    behaviourLayout->addWidget(trackToggle);
-    behaviourLayout->addWidget(launchToggle);
-    behaviourLayout->addWidget(launchNotice);
-    formLayout->addWidget(behaviour);
+    const FormSection behaviour = formSection();
+    behaviour.box->addWidget(locationToggle);
+    behaviour.box->addWidget(locationText);
+    behaviour.box->addWidget(locationNote);
+    behaviour.box->addLayout(pickerRow(overrideLabel, overridePicker));
+    behaviour.box->addLayout(pickerRow(penaltyLabel, penaltyPicker));
+    behaviour.box->addWidget(penaltyText);
+    behaviour.box->addWidget(trackToggle);
+    behaviour.box->addWidget(launchToggle);
+    behaviour.box->addWidget(launchNotice);
+    formLayout->addWidget(behaviour.widget);
 
-    QFrame *updates = section();
-    updates->layout()->addWidget(updatesToggle);
-    updates->layout()->addWidget(updatesText);
-    formLayout->addWidget(updates);
+    const FormSection updates = formSection();
+    updates.box->addWidget(updatesToggle);
+    updates.box->addWidget(updatesText);
+    formLayout->addWidget(updates.widget);
 
-    QFrame *telemetry = section();
-    telemetry->layout()->addWidget(telemetryToggle);
-    telemetry->layout()->addWidget(telemetryText);
-    formLayout->addWidget(telemetry);
+    const FormSection telemetry = formSection();
+    telemetry.box->addWidget(telemetryToggle);
+    telemetry.box->addWidget(telemetryText);
+    formLayout->addWidget(telemetry.widget);
 
-    QFrame *data = section(&dataHeader);
-    data->layout()->addWidget(attributionBlock());
-    formLayout->addWidget(data);
+    dataHeader = ViewStyle::text({}, ViewStyle::captionFont(), ViewStyle::secondaryColour());
+    const FormSection data = formSection(dataHeader);
+    data.box->addWidget(attributionBlock());
+    formLayout->addWidget(data.widget);
 
-    connectionsSection = section(&connectionsHeader);
-    connectionRows = new QVBoxLayout;
+    connectionsHeader = ViewStyle::text({}, ViewStyle::captionFont(), ViewStyle::secondaryColour());
+    const FormSection connections = formSection(connectionsHeader);
+    connectionsSection = connections.widget;
+    connectionRows = connections.box;
     connectionRows->setSpacing(4);
-    static_cast<QVBoxLayout *>(connectionsSection->layout())->addLayout(connectionRows);
     formLayout->addWidget(connectionsSection);
     formLayout->addStretch();
 
@@ -224,31 +268,18 @@ void SettingsView::build()
     connect(doneButton, &QPushButton::clicked, this, &SettingsView::done);
 }
 
-QFrame *SettingsView::section(QLabel **headerLabel)
-{
-    auto *frame = new QFrame;
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(8);
-    if (headerLabel) {
-        *headerLabel = ViewStyle::text({}, ViewStyle::captionFont(), ViewStyle::secondaryColour());
-        layout->addWidget(*headerLabel);
-    }
-    return frame;
-}
-
 QWidget *SettingsView::locationNotice()
 {
     auto *note = new QWidget;
     auto *layout = new QVBoxLayout(note);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    locationDenied = ViewStyle::wrappedText({}, ViewStyle::captionFont(), ViewStyle::orangeColour());
+    locationDenied = caption(ViewStyle::orangeColour());
     locationDenied->setObjectName(u"location-denied"_s);
     openLocationSettings = new QPushButton;
     openLocationSettings->setObjectName(u"open-location-settings"_s);
     openLocationSettings->setAutoDefault(false);
+    openLocationSettings->setVisible(LocationSettingsPage::find().has_value());
     connect(openLocationSettings, &QPushButton::clicked, this,
         [] { LinkOpener::open(LinkOpener::locationSettingsURL()); });
     layout->addWidget(locationDenied);
@@ -286,6 +317,7 @@ QWidget *SettingsView::connectionRow(const DovrelCore::Connection &connection)
     remove->setAutoRaise(true);
     remove->setText(ViewStyle::symbolGlyph(u"trash"_s));
     remove->setProperty("systemImage", u"trash"_s);
+    remove->setAccessibleName(connection.name());
     ViewStyle::setTextColour(remove, ViewStyle::redColour());
     connect(remove, &QToolButton::clicked, this, [this, connection] { runRemove(this, &model, connection); });
     layout->addWidget(remove, 0, Qt::AlignVCenter);
@@ -407,16 +439,20 @@ void SettingsView::updateTexts()
     languageLabel->setText(Strings::languageSetting(language));
     locationToggle->setText(Strings::autoNearest(language));
     locationText->setText(Strings::locationExplanation(language));
+    locationToggle->setAccessibleDescription(locationText->text());
     openLocationSettings->setText(Strings::openSystemSettings(language));
     overrideLabel->setText(Strings::keepManualChoice(language));
     penaltyLabel->setText(Strings::transferPenaltySetting(language));
     penaltyText->setText(Strings::transferPenaltyExplanation(language));
+    penaltyPicker->setAccessibleDescription(penaltyText->text());
     trackToggle->setText(Strings::showPlatform(language));
     launchToggle->setText(Strings::launchAtLogin(language));
     updatesToggle->setText(Strings::updatesToggle(language));
     updatesText->setText(Strings::updatesExplanation(language));
+    updatesToggle->setAccessibleDescription(updatesText->text());
     telemetryToggle->setText(Strings::telemetryToggle(language));
     telemetryText->setText(Strings::telemetryExplanation(language));
+    telemetryToggle->setAccessibleDescription(telemetryText->text());
     dataHeader->setText(Strings::dataSection(language));
     attributionText->setText(Strings::attribution(language));
     connectionsHeader->setText(Strings::connectionsSection(language));
@@ -428,6 +464,7 @@ void SettingsView::updateTexts()
     fill(penaltyPicker, Settings::transferPenaltyChoices,
         [&language](int percent) { return Strings::transferPenaltyOption(percent, language); },
         settings.transferPenaltyPercent);
+    shareWidth({overridePicker, penaltyPicker});
     updateLocationNotice();
     updateLoginItemNotice();
 }

@@ -18,7 +18,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -53,7 +52,6 @@ protected:
 
 private:
     void build();
-    QFrame *section(QLabel **headerLabel = nullptr);
     QWidget *locationNotice();
     QWidget *attributionBlock();
     QWidget *connectionRow(const DovrelCore::Connection &connection);
@@ -107,7 +105,7 @@ private:
     QLabel *telemetryText = nullptr;
     QLabel *dataHeader = nullptr;
     QLabel *attributionText = nullptr;
-    QFrame *connectionsSection = nullptr;
+    QWidget *connectionsSection = nullptr;
     QLabel *connectionsHeader = nullptr;
     QVBoxLayout *connectionRows = nullptr;
     LinkButton *privacyLink = nullptr;

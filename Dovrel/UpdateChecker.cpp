@@ -108,6 +108,8 @@ void UpdateChecker::startCheck(bool userInitiated)
 QNetworkReply *UpdateChecker::fetch(const QUrl &url, qint64 limit)
 {
     QNetworkRequest request(url);
+    // Left alone, the network layer names the user's languages; the check tells nothing of the user.
+    request.setRawHeader("Accept-Language", "*");
     request.setTransferTimeout(transferTimeoutMilliseconds);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     responseTooLarge = false;

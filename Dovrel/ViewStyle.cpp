@@ -79,12 +79,18 @@ QLabel *wrappedText(const QString &content, const QFont &font, const QColor &col
     return label;
 }
 
-QLabel *fittedText(const QString &content, const QFont &font, const QColor &colour, QWidget *parent)
+QLabel *fitToText(QLabel *label)
 {
-    QLabel *label = wrappedText(content, font, colour, parent);
+    label->setWordWrap(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     label->setSizePolicy(policy);
+    return label;
+}
+
+QLabel *fittedText(const QString &content, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    QLabel *label = fitToText(text(content, font, colour, parent));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }

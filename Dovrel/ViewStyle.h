@@ -35,6 +35,8 @@ QLabel *text(const QString &text, const QFont &font, const QColor &colour, QWidg
 // A label that wraps onto as many lines as it needs at the width it is given; in a window it
 // keeps at least the height of its size hint.
 QLabel *wrappedText(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr);
+// Lets the label wrap, exactly as high as its lines at the width it is given and no higher.
+QLabel *fitToText(QLabel *label);
 // Wrapped text for the panel, which is sized from its content's height for width: it takes exactly
 // the lines its width needs, starting at the top.
 QLabel *fittedText(const QString &text, const QFont &font, const QColor &colour, QWidget *parent = nullptr);

@@ -1,4 +1,6 @@
 #include "Dovrel/AddConnectionView.h"
+#include "Dovrel/BusyIndicator.h"
+#include "Dovrel/RoundedPanel.h"
 #include "ViewTestRig.h"
 
 #include "DovrelCore/Strings.h"
@@ -20,6 +22,11 @@ const Station zurich(u"ch:1:sloid:3000"_s, u"Zürich HB"_s, u"Zürich HB (Züric
 const Station zurichOtherName(u"ch:1:sloid:3000"_s, u"Zürich Hauptbahnhof"_s);
 const Station bern(u"ch:1:sloid:7000"_s, u"Bern"_s);
 const Station thun(u"ch:1:sloid:7300"_s, u"Thun"_s);
+// Real stops with long names.
+const Station schuepbachstrasse(u"8510133"_s, u"Emmenmatt, Schüpbachstrasse"_s,
+    u"Emmenmatt, Schüpbachstrasse (Lauperswil)"_s);
+const Station obermatt(u"8508984"_s, u"Emmenmatt, Obermatt"_s, u"Emmenmatt, Obermatt (Langnau im Emmental)"_s);
+const Station buemplizSued(u"8504489"_s, u"Bern Bümpliz Süd, Bahnhof"_s, u"Bern Bümpliz Süd, Bahnhof (Bern)"_s);
 
 struct Window {
     explicit Window(Rig &rig)
@@ -64,13 +71,36 @@ struct Window {
     {
         rig.provider->stationsAnswer = answer;
         type(identifier, text);
-        QTRY_COMPARE_WITH_TIMEOUT(results().size(), answer.size(), bound);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+        QCOMPARE(results().size(), answer.size());
         QTest::mouseClick(results()[index], Qt::LeftButton);
+    }
+
+    Dovrel::BusyIndicator *busyIndicator()
+    {
+        for (auto *indicator : view.findChildren<Dovrel::BusyIndicator *>())
+            if (indicator->isVisibleTo(&view))
+                return indicator;
+        return nullptr;
     }
 
     QStringList dismissed;
     AddConnectionView view;
 };
+
+// The colour of `fill` laid over `background`.
+QColor over(const QColor &background, const QColor &fill)
+{
+    const auto mix = [&fill](float under, float top) { return under + (top - under) * fill.alphaF(); };
+    return QColor::fromRgbF(mix(background.redF(), fill.redF()), mix(background.greenF(), fill.greenF()),
+        mix(background.blueF(), fill.blueF()));
+}
+
+bool near(const QColor &actual, const QColor &expected)
+{
+    return std::abs(actual.red() - expected.red()) <= 2 && std::abs(actual.green() - expected.green()) <= 2
+        && std::abs(actual.blue() - expected.blue()) <= 2;
+}
 
 } // namespace
 
@@ -128,9 +158,15 @@ private slots:
 
         window.type(u"field-origin"_s, u"Zü"_s);
         QVERIFY(window.shows(u"Searching…"_s));
+        Dovrel::BusyIndicator *indicator = window.busyIndicator();
+        QVERIFY(indicator);
+        QVERIFY(indicator->isSpinning());
+        const QImage frame = indicator->grab().toImage();
+        QTRY_VERIFY_WITH_TIMEOUT(indicator->grab().toImage() != frame, bound);
         QTRY_COMPARE_WITH_TIMEOUT(rig.provider->stationQueries, QStringList {u"Zü"_s}, bound);
         rig.provider->openGate();
         QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 2, bound);
+        QVERIFY(!window.busyIndicator());
         QCOMPARE(window.results()[0]->text(), u"Zürich HB (Zürich)"_s);
 
         window.field(u"field-origin"_s)->insert(u"r"_s);
@@ -169,6 +205,131 @@ private slots:
         QTest::keyClick(window.field(u"field-origin"_s), Qt::Key_Backspace);
         QVERIFY(!window.save()->isEnabled());
         QCOMPARE(window.marks(), (QStringList {u"circle.dashed"_s, u"checkmark.circle.fill"_s}));
+    }
+
+    void pickSearchesForThePickedName_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("origin") << u"field-origin"_s << u"Th"_s;
+        QTest::newRow("destination") << u"field-destination"_s << u"Th"_s;
+        QTest::newRow("name typed out") << u"field-destination"_s << u"Thun"_s;
+    }
+
+    void pickSearchesForThePickedName()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, typed);
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        window.pickResult(rig, u"field-destination"_s, u"Be"_s, {bern}, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+        rig.provider->stationQueries.clear();
+
+        window.pickResult(rig, identifier, typed, {thun}, 0);
+
+        QCOMPARE(window.field(identifier)->text(), thun.name);
+        QVERIFY(!window.shows(u"No stations found."_s));
+        QVERIFY(window.shows(u"Searching…"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.provider->stationQueries, (QStringList {typed, thun.name}), bound);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+        QCOMPARE(window.results().size(), 1);
+        QVERIFY(!window.shows(u"No stations found."_s));
+        QCOMPARE(window.marks(), (QStringList {u"checkmark.circle.fill"_s, u"checkmark.circle.fill"_s}));
+        QVERIFY(window.save()->isEnabled());
+    }
+
+    void resultsStandOnARoundedFill()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        rig.provider->stationsAnswer = {bern};
+        window.type(u"field-origin"_s, u"Be"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 1, bound);
+
+        auto *panel = window.view.findChild<Dovrel::RoundedPanel *>();
+        QVERIFY(panel);
+        const QImage image = window.view.grab().toImage();
+        const QColor background = window.view.palette().color(QPalette::Window);
+        QColor fill = window.view.palette().color(QPalette::WindowText);
+        fill.setAlphaF(0.06F);
+        const QColor inside = image.pixelColor(panel->mapTo(&window.view, QPoint(panel->width() / 2, panel->height() - 8)));
+        QVERIFY2(near(inside, over(background, fill)), qPrintable(inside.name()));
+        QCOMPARE(image.pixelColor(panel->mapTo(&window.view, QPoint(0, 0))), background);
+    }
+
+    void windowReturnsToItsHeightWhenTheErrorGoes()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        window.pickResult(rig, u"field-destination"_s, u"Zü"_s, {zurichOtherName}, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+        QCoreApplication::processEvents();
+        const int height = window.view.height();
+
+        QTest::mouseClick(window.save(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window.view.height() > height, bound);
+
+        window.pickResult(rig, u"field-destination"_s, u"Be"_s, {bern}, 0);
+        QVERIFY(!window.error()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(window.view.height(), height, bound);
+    }
+
+    void everyControlHasASpokenName()
+    {
+        Rig rig;
+        rig.start();
+        Window window(rig);
+        window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
+        rig.provider->stationsAnswer = {bern, thun};
+        window.type(u"field-destination"_s, u"Be"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 2, bound);
+
+        const QList<AccessibleControl> controls = accessibleControls(window.view);
+        for (const AccessibleControl &control : controls)
+            QVERIFY2(control.isSpoken(), qPrintable(control.object->objectName() + u": "_s + control.name));
+        const auto origin = accessibleControl(window.view, window.field(u"field-origin"_s));
+        QVERIFY(origin);
+        QCOMPARE(origin->name, u"Search departure station"_s);
+        QCOMPARE(origin->value, zurich.name);
+        QCOMPARE(origin->labels, QStringList {u"From"_s});
+        const auto destination = accessibleControl(window.view, window.field(u"field-destination"_s));
+        QVERIFY(destination);
+        QCOMPARE(destination->name, u"Search destination"_s);
+        QCOMPARE(destination->labels, QStringList {u"To"_s});
+        QStringList results;
+        for (QAbstractButton *result : window.results())
+            results.append(accessibleControl(window.view, result).value_or(AccessibleControl {}).name);
+        QCOMPARE(results, (QStringList {bern.displayName, thun.displayName}));
+        QCOMPARE(accessibleControl(window.view, window.save()).value_or(AccessibleControl {}).name, u"Save"_s);
+    }
+
+    void screenshotAfterAPick_data() { rowPerLanguage(); }
+
+    void screenshotAfterAPick()
+    {
+        QFETCH(QString, language);
+        Rig rig;
+        rig.start();
+        rig.apply([&language](Settings &settings) { settings.language = language; });
+        Window window(rig);
+        QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+
+        window.pickResult(rig, u"field-origin"_s, u"Emmenmatt"_s, {obermatt, schuepbachstrasse}, 1);
+        window.pickResult(rig, u"field-destination"_s, u"Bümpliz"_s, {buemplizSued}, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        QCOMPARE(window.field(u"field-origin"_s)->text(), schuepbachstrasse.name);
+        QCOMPARE(window.field(u"field-destination"_s)->text(), buemplizSued.name);
+        QVERIFY(!window.shows(Strings::noStations(language)));
+        QCOMPARE(window.results().size(), 1);
+        saveScreenshot(window.view, u"add-connection-after-a-pick-"_s + language);
     }
 
     void sameStopIsRefused()

@@ -65,6 +65,25 @@ private slots:
         QVERIFY(window->findChild<QCheckBox *>(u"first-run-updates"_s)->isChecked());
     }
 
+    void everyControlHasASpokenName()
+    {
+        auto model = testWiring({{u"DOVREL_FIRST_RUN"_s, u"1"_s}});
+        Dovrel::presentFirstRunNotice(*model);
+        FirstRunWindow *window = Dovrel::firstRunNotice();
+        QVERIFY(window);
+
+        const QList<AccessibleControl> controls = accessibleControls(*window);
+        QStringList names;
+        for (const AccessibleControl &control : controls) {
+            QVERIFY2(control.isSpoken(), qPrintable(control.object->objectName() + u": "_s + control.name));
+            names.append(control.name);
+        }
+        QCOMPARE(names, (QStringList {Strings::telemetryToggle(u"en"_s), Strings::updatesToggle(u"en"_s),
+                            Strings::privacy(u"en"_s), Strings::terms(u"en"_s), Strings::firstRunAccept(u"en"_s)}));
+        QCOMPARE(accessibleControl(*window, window->findChild<QCheckBox *>(u"first-run-updates"_s))->description,
+            Strings::updatesExplanation(u"en"_s));
+    }
+
     void togglesApplyAtOnce_data()
     {
         QTest::addColumn<QString>("identifier");

@@ -6,10 +6,16 @@
 
 #include "DovrelCore/Strings.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -45,8 +51,62 @@ struct Window {
         return names;
     }
 
+    QLabel *label(const QString &text)
+    {
+        for (QLabel *found : view.findChildren<QLabel *>())
+            if (found->text() == text)
+                return found;
+        return nullptr;
+    }
+
+    // Clicks the button once it is shown and laid out, scrolled into view as a user would.
+    void click(QAbstractButton *button)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), bound);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        view.findChild<QScrollArea *>()->ensureWidgetVisible(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Where the widget stands in the scrolled form.
+    QRect inForm(const QWidget *widget)
+    {
+        QWidget *form = view.findChild<QScrollArea *>()->widget();
+        return {widget->mapTo(form, QPoint(0, 0)), widget->size()};
+    }
+
     QStringList dismissed;
     SettingsView view;
+};
+
+// A desktop as the environment names it, with or without GNOME's settings program on the path,
+// for as long as it lives.
+class Desktop {
+public:
+    Desktop(const QByteArray &name, bool settingsProgram)
+        : savedDesktop(qgetenv("XDG_CURRENT_DESKTOP"))
+        , savedPath(qgetenv("PATH"))
+    {
+        if (settingsProgram) {
+            QFile program(folder.filePath(u"gnome-control-center"_s));
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
+        qputenv("XDG_CURRENT_DESKTOP", name);
+        qputenv("PATH", folder.path().toUtf8());
+    }
+
+    ~Desktop()
+    {
+        qputenv("XDG_CURRENT_DESKTOP", savedDesktop);
+        qputenv("PATH", savedPath);
+    }
+
+private:
+    QTemporaryDir folder;
+    QByteArray savedDesktop;
+    QByteArray savedPath;
 };
 
 RigOptions denying(LocationPermission permission)
@@ -178,6 +238,106 @@ private slots:
         QCOMPARE(languages, (QStringList {u"English"_s, u"Deutsch"_s, u"Français"_s}));
     }
 
+    void formLayoutInEveryLanguage_data() { rowPerLanguage(); }
+
+    void formLayoutInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        const Desktop desktop("GNOME", true);
+        RigOptions options = denying(LocationPermission::denied);
+        options.loginItemStatus = u"notRegistered"_s;
+        options.loginItemRefuses = true;
+        Rig rig(options);
+        rig.save(u"Emmenmatt, Schüpbachstrasse"_s, u"Bern Bümpliz Süd, Bahnhof"_s);
+        rig.save(u"Emmenmatt, Obermatt"_s, u"Langnau im Emmental, Bahnhof"_s);
+        rig.start();
+        rig.apply([&language](Settings &s) {
+            s.language = language;
+            s.locationOptIn = true;
+            s.launchAtLogin = true;
+        });
+        Window window(rig);
+        QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+        QVERIFY(window.find<QLabel>(u"location-denied"_s)->isVisible());
+        QVERIFY(window.find<QLabel>(u"launch-at-login-notice"_s)->isVisible());
+        auto *scroll = window.find<QScrollArea>(QString());
+        QWidget *form = scroll->widget();
+
+        // Each header above its box, outside it.
+        for (const QString &header : {Strings::dataSection(language), Strings::connectionsSection(language)}) {
+            QLabel *label = window.label(header);
+            QVERIFY(label);
+            QWidget *box = nullptr;
+            for (QFrame *frame : label->parentWidget()->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
+                if (frame->frameShape() == QFrame::StyledPanel)
+                    box = frame;
+            QVERIFY(box);
+            QVERIFY(!box->isAncestorOf(label));
+            QVERIFY(window.inForm(label).bottom() < window.inForm(box).top());
+        }
+
+        // The pickers of the behaviour box line up, and the form fits the window's width.
+        auto *override = window.find<QComboBox>(u"picker-override"_s);
+        auto *penalty = window.find<QComboBox>(u"picker-transfer-penalty"_s);
+        QCOMPARE(override->width(), penalty->width());
+        QVERIFY(override->width() >= std::max(override->sizeHint().width(), penalty->sizeHint().width()));
+        QVERIFY(window.inForm(penalty).right() < scroll->viewport()->width());
+        QCOMPARE(form->width(), scroll->viewport()->width());
+
+        // The scroll range ends with the last section.
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QWidget *last = window.find<QToolButton>(u"delete-connection"_s)->parentWidget()->parentWidget()->parentWidget();
+        QCOMPARE(window.inForm(last).bottom() + 1, form->height());
+
+        saveScreenshot(window.view, u"settings-"_s + language + u"-top"_s);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        saveScreenshot(window.view, u"settings-"_s + language + u"-bottom"_s);
+    }
+
+    void everyControlHasASpokenName()
+    {
+        const Desktop desktop("GNOME", true);
+        Rig rig(denying(LocationPermission::denied));
+        const Connection first = rig.save(u"Bern"_s, u"Thun"_s);
+        const Connection second = rig.save(u"Olten"_s, u"Aarau"_s);
+        rig.start();
+        rig.apply([](Settings &s) {
+            s.locationOptIn = true;
+            s.language = u"de"_s;
+        });
+        Window window(rig);
+        QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+
+        const QList<AccessibleControl> controls = accessibleControls(window.view);
+        for (const AccessibleControl &control : controls)
+            QVERIFY2(control.isSpoken(), qPrintable(control.object->objectName() + u": "_s + control.name));
+        QVERIFY(accessibleControl(window.view, window.find<QPushButton>(u"open-location-settings"_s)));
+
+        const QList<std::pair<QString, QString>> pickers {
+            {u"picker-language"_s, Strings::languageSetting(u"de"_s)},
+            {u"picker-override"_s, Strings::keepManualChoice(u"de"_s)},
+            {u"picker-transfer-penalty"_s, Strings::transferPenaltySetting(u"de"_s)},
+        };
+        for (const auto &[identifier, label] : pickers) {
+            auto *picker = window.find<QComboBox>(identifier);
+            const auto control = accessibleControl(window.view, picker);
+            QVERIFY(control);
+            QCOMPARE(control->role, QAccessible::ComboBox);
+            QCOMPARE(control->name, label);
+            QCOMPARE(control->value, picker->currentText());
+            QCOMPARE(control->labels, QStringList {label});
+        }
+        QCOMPARE(accessibleControl(window.view, window.find<QComboBox>(u"picker-transfer-penalty"_s))->description,
+            Strings::transferPenaltyExplanation(u"de"_s));
+        QCOMPARE(accessibleControl(window.view, window.find<QCheckBox>(u"toggle-updates"_s))->description,
+            Strings::updatesExplanation(u"de"_s));
+
+        QStringList deleted;
+        for (QToolButton *remove : window.view.findChildren<QToolButton *>(u"delete-connection"_s))
+            deleted.append(accessibleControl(window.view, remove).value_or(AccessibleControl {}).name);
+        QCOMPARE(deleted, (QStringList {first.name(), second.name()}));
+    }
+
     void locationNote_data()
     {
         QTest::addColumn<bool>("optIn");
@@ -200,6 +360,7 @@ private slots:
         rig.start();
         rig.apply([optIn](Settings &s) { s.locationOptIn = optIn; });
         OpenedLinks links;
+        const Desktop desktop("GNOME", true);
         Window window(rig);
 
         auto *note = window.find<QLabel>(u"location-denied"_s);
@@ -208,8 +369,35 @@ private slots:
         if (text.isEmpty())
             return;
         QCOMPARE(note->text(), text);
-        QTest::mouseClick(window.find<QPushButton>(u"open-location-settings"_s), Qt::LeftButton);
+        window.click(window.find<QPushButton>(u"open-location-settings"_s));
         QCOMPARE(links.urls, QList<QUrl> {Dovrel::LinkOpener::locationSettingsURL()});
+    }
+
+    void locationSettingsButtonOnlyWhereTheDesktopHasThePage_data()
+    {
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<bool>("settingsProgram");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("GNOME") << QByteArray("GNOME") << true << true;
+        QTest::newRow("GNOME among others") << QByteArray("ubuntu:GNOME") << true << true;
+        QTest::newRow("GNOME without its settings") << QByteArray("GNOME") << false << false;
+        QTest::newRow("KDE") << QByteArray("KDE") << true << false;
+        QTest::newRow("no desktop named") << QByteArray() << true << false;
+    }
+
+    void locationSettingsButtonOnlyWhereTheDesktopHasThePage()
+    {
+        QFETCH(QByteArray, desktop);
+        QFETCH(bool, settingsProgram);
+        QFETCH(bool, shown);
+        const Desktop environment(desktop, settingsProgram);
+        Rig rig(denying(LocationPermission::denied));
+        rig.start();
+        rig.apply([](Settings &s) { s.locationOptIn = true; });
+        Window window(rig);
+
+        QVERIFY(window.find<QLabel>(u"location-denied"_s)->isVisible());
+        QCOMPARE(window.find<QPushButton>(u"open-location-settings"_s)->isVisible(), shown);
     }
 
     void recheckRunsExactlyWhileTheNoteShows()
@@ -309,12 +497,12 @@ private slots:
         Window window(rig);
         QCOMPARE(window.connectionNames(), (QStringList {first.name(), second.name()}));
 
-        QTest::mouseClick(window.view.findChildren<QToolButton *>(u"delete-connection"_s)[0], Qt::LeftButton);
+        window.click(window.view.findChildren<QToolButton *>(u"delete-connection"_s)[0]);
         QTRY_COMPARE_WITH_TIMEOUT(window.connectionNames(), QStringList {second.name()}, bound);
         QCOMPARE(rig.store->connections(), QList<Connection> {second});
         QVERIFY(window.find<QToolButton>(u"delete-connection"_s)->parentWidget()->parentWidget()->isVisible());
 
-        QTest::mouseClick(window.find<QToolButton>(u"delete-connection"_s), Qt::LeftButton);
+        window.click(window.find<QToolButton>(u"delete-connection"_s));
         QTRY_VERIFY_WITH_TIMEOUT(rig.store->connections().isEmpty(), bound);
         QTRY_VERIFY_WITH_TIMEOUT(!window.find<QToolButton>(u"delete-connection"_s), bound);
         bool sectionShown = false;
@@ -333,7 +521,7 @@ private slots:
         QVERIFY(!failure->isVisible());
         rig.storage->failure = StorageError(u"/x/Dovrel.conf"_s);
 
-        QTest::mouseClick(window.find<QToolButton>(u"delete-connection"_s), Qt::LeftButton);
+        window.click(window.find<QToolButton>(u"delete-connection"_s));
         QTRY_VERIFY_WITH_TIMEOUT(failure->isVisible(), bound);
         QCOMPARE(failure->text(), Strings::changeNotSaved(u"/x/Dovrel.conf"_s, u"en"_s));
         QCOMPARE(window.connectionNames(), QStringList {saved.name()});
@@ -364,7 +552,7 @@ private slots:
         auto *platform = attribution->findChild<Dovrel::LinkButton *>();
         QCOMPARE(platform->text(), u"Open Journey Planner, opentransportdata.swiss"_s);
         for (Dovrel::LinkButton *link : window.view.findChildren<Dovrel::LinkButton *>())
-            QTest::mouseClick(link, Qt::LeftButton);
+            window.click(link);
 
         QCOMPARE(QSet<QUrl>(links.urls.begin(), links.urls.end()),
             (QSet<QUrl> {web.openDataHome, web.privacy(), web.terms()}));

@@ -37,6 +37,8 @@ class FeedServer : public QObject {
 public:
     QHash<QByteArray, QByteArray> files;
     QList<QByteArray> requested;
+    // Each request as it came: its request line and header lines.
+    QList<QList<QByteArray>> heads;
     bool holdAnswers = false;
 
     FeedServer()
@@ -77,6 +79,7 @@ private:
         if (!buffer.contains("\r\n\r\n"))
             return;
         const auto path = buffer.split(' ').value(1);
+        heads.append(buffer.left(buffer.indexOf("\r\n\r\n")).split('\n'));
         buffers.remove(socket);
         requested.append(path);
         if (holdAnswers)
@@ -259,6 +262,38 @@ private slots:
             QCOMPARE(notice, (UpdateNotice{UpToDate{DovrelCore::Dovrel::version}}));
         else
             QVERIFY(std::holds_alternative<UpdateCheckFailed>(notice));
+    }
+
+    // What the settings and the first-run notice promise: a check fetches the feed and sends
+    // nothing else, neither the version nor anything of the machine or the user.
+    void aCheckSendsNothingButTheFeedRequests()
+    {
+        Fixture fixture;
+        fixture.serve(newerFeed, signatureFile(fixture.keys, newerFeed));
+
+        QVERIFY(fixture.check(true));
+
+        QCOMPARE(fixture.server.heads.size(), 2);
+        const QSet<QByteArray> harmless {"host", "connection", "accept-encoding", "cache-control", "pragma",
+            "accept-language", "user-agent"};
+        const QList<QByteArray> revealing {DovrelCore::Dovrel::version.toUtf8(), QSysInfo::kernelVersion().toUtf8(),
+            QSysInfo::prettyProductName().toUtf8(), QSysInfo::machineHostName().toUtf8(),
+            QLocale::system().bcp47Name().toUtf8()};
+        for (const QList<QByteArray> &head : std::as_const(fixture.server.heads)) {
+            QVERIFY2(head.constFirst() == "GET /feed.json HTTP/1.1\r" || head.constFirst() == "GET /feed.json.sig HTTP/1.1\r",
+                head.constFirst().constData());
+            for (const QByteArray &line : head.mid(1)) {
+                const QByteArray name = line.left(line.indexOf(':')).toLower();
+                const QByteArray value = line.mid(line.indexOf(':') + 1).trimmed();
+                QVERIFY2(harmless.contains(name), line.constData());
+                if (name == "accept-language")
+                    QCOMPARE(value, QByteArray("*"));
+                if (name == "user-agent")
+                    QCOMPARE(value, QByteArray("Mozilla/5.0"));
+                for (const QByteArray &secret : revealing)
+                    QVERIFY2(name == "host" || !value.contains(secret), line.constData());
+            }
+        }
     }
 
     void unusableConfigurationFailsWithoutRequest_data()

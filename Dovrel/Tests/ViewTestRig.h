@@ -9,18 +9,23 @@
 #include "DovrelCore/MemoryStorage.h"
 #include "DovrelCore/RecordingSink.h"
 #include "DovrelCore/StorageError.h"
+#include "DovrelCore/Strings.h"
 #include "DovrelCore/Transport/TransportError.h"
 #include "TestSupport/TaskOutcome.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCoroSignal>
+#include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QObject>
 #include <QTimer>
 
 #include <coroutine>
-
+#include <functional>
 #include <memory>
+#include <optional>
 
 // Models for the view tests: the test wiring, and a model over fakes where a test must steer
 // what the wiring fixes.
@@ -220,6 +225,68 @@ struct Rig {
 inline void clickToggle(QCheckBox *box)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+}
+
+// What a screen reader finds of a control in a window's accessibility tree.
+struct AccessibleControl {
+    QObject *object;
+    QAccessible::Role role;
+    QString name;
+    QString value;
+    QString description;
+    // The texts of the labels tied to it.
+    QStringList labels;
+
+    // A name made of words, not only of symbols such as a cross.
+    bool isSpoken() const { return name.contains(QRegularExpression(u"\\p{L}"_s)); }
+};
+
+// The shown controls of the window, found by walking its accessibility tree.
+inline QList<AccessibleControl> accessibleControls(QWidget &window)
+{
+    static const QSet<QAccessible::Role> controlRoles {QAccessible::PushButton, QAccessible::CheckBox,
+        QAccessible::ComboBox, QAccessible::EditableText, QAccessible::Link, QAccessible::RadioButton};
+    QList<AccessibleControl> found;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        if (!node || node->state().invisible)
+            return;
+        if (controlRoles.contains(node->role())) {
+            QStringList labels;
+            for (const auto &[label, relation] : node->relations(QAccessible::Label))
+                labels.append(label->text(QAccessible::Name));
+            found.append({node->object(), node->role(), node->text(QAccessible::Name), node->text(QAccessible::Value),
+                node->text(QAccessible::Description), labels});
+        }
+        for (int index = 0; index < node->childCount(); ++index)
+            walk(node->child(index));
+    };
+    walk(QAccessible::queryAccessibleInterface(&window));
+    return found;
+}
+
+inline std::optional<AccessibleControl> accessibleControl(QWidget &window, const QObject *object)
+{
+    for (const AccessibleControl &control : accessibleControls(window))
+        if (control.object == object)
+            return control;
+    return std::nullopt;
+}
+
+// A data row per language of the texts, in the column "language".
+inline void rowPerLanguage()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : DovrelCore::Strings::supported())
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// Writes a picture of the window into the screenshots folder beside the test program, for people
+// to look at.
+inline void saveScreenshot(QWidget &window, const QString &name)
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + u"/screenshots"_s);
+    QVERIFY(folder.mkpath(u"."_s));
+    QVERIFY(window.grab().save(folder.filePath(name + u".png"_s)));
 }
 
 // Catches every link a view opens, for as long as it lives.

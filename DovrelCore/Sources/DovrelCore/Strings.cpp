@@ -292,38 +292,42 @@ QString locationExplanation(const QString &language)
 {
     return pick(language,
                 u"Dovrel then shows the connection leaving from the stop you are nearest. "
-                u"Your position is worked out on this Mac and is never transmitted."_s,
+                u"Your position is worked out on this computer and is never transmitted."_s,
                 u"Dovrel zeigt dann die Verbindung, die bei der nächstgelegenen Haltestelle abfährt. "
-                u"Dein Standort wird auf diesem Mac ausgewertet und nie übermittelt."_s,
+                u"Dein Standort wird auf diesem Computer ausgewertet und nie übermittelt."_s,
                 u"Dovrel affiche alors la liaison qui part de l'arrêt le plus proche. "
-                u"Votre position est traitée sur ce Mac et n'est jamais transmise."_s);
+                u"Votre position est traitée sur cet ordinateur et n'est jamais transmise."_s);
 }
 
 QString locationDenied(const QString &language)
 {
     return pick(language,
                 u"Dovrel does not have permission for your location. "
-                u"macOS will not ask again — it can only be granted in System Settings."_s,
+                u"It can only be granted in your desktop's privacy settings."_s,
                 u"Dovrel hat keine Berechtigung für den Standort. "
-                u"macOS fragt nicht noch einmal — die Freigabe geht nur über die Systemeinstellungen."_s,
+                u"Die Freigabe geht nur über die Datenschutzeinstellungen deines Desktops."_s,
                 u"Dovrel n'a pas l'autorisation de localisation. "
-                u"macOS ne le redemandera pas — l'autorisation se donne dans les Réglages Système."_s);
+                u"Elle ne peut être accordée que dans les paramètres de confidentialité "
+                u"de votre environnement de bureau."_s);
 }
 
 QString locationServicesOff(const QString &language)
 {
     return pick(language,
-                u"Location Services is switched off for this whole Mac, so macOS never asks. "
-                u"Switch it on and Dovrel can then ask for permission."_s,
-                u"Die Ortungsdienste sind für diesen Mac ausgeschaltet, daher fragt macOS gar nicht erst. "
-                u"Schalte sie ein, dann kann Dovrel um die Berechtigung bitten."_s,
-                u"Le service de localisation est désactivé pour ce Mac : macOS ne pose donc aucune question. "
-                u"Activez-le, puis Dovrel pourra demander l'autorisation."_s);
+                u"Location services are switched off on this computer. "
+                u"Switch them on in your desktop's privacy settings, and Dovrel can then use your position."_s,
+                u"Die Ortungsdienste sind auf diesem Computer ausgeschaltet. "
+                u"Schalte sie in den Datenschutzeinstellungen deines Desktops ein, "
+                u"dann kann Dovrel deinen Standort verwenden."_s,
+                u"Le service de localisation est désactivé sur cet ordinateur. "
+                u"Activez-le dans les paramètres de confidentialité de votre environnement de bureau, "
+                u"et Dovrel pourra alors utiliser votre position."_s);
 }
 
 QString openSystemSettings(const QString &language)
 {
-    return pick(language, u"Open System Settings"_s, u"Systemeinstellungen öffnen"_s, u"Ouvrir les Réglages Système"_s);
+    return pick(language, u"Open Location Settings"_s, u"Standorteinstellungen öffnen"_s,
+                u"Ouvrir les réglages de localisation"_s);
 }
 
 QString keepManualChoice(const QString &language)
@@ -345,23 +349,25 @@ QString launchAtLogin(const QString &language)
 QString launchAtLoginWillNotLaunch(const QString &language)
 {
     return pick(language,
-                u"macOS is not launching Dovrel at login yet. "
-                u"Allow it in System Settings ▸ General ▸ Login Items."_s,
-                u"macOS startet Dovrel noch nicht bei der Anmeldung. "
-                u"Erlauben Sie es unter Systemeinstellungen ▸ Allgemein ▸ Anmeldeobjekte."_s,
-                u"macOS ne lance pas encore Dovrel à l’ouverture de session. "
-                u"Autorisez-le dans Réglages Système ▸ Général ▸ Ouverture."_s);
+                u"Dovrel’s autostart entry is switched off, so it does not start at login yet. "
+                u"Switch it on in your desktop’s startup applications."_s,
+                u"Der Autostart-Eintrag von Dovrel ist ausgeschaltet, "
+                u"daher startet Dovrel noch nicht bei der Anmeldung. "
+                u"Schalten Sie ihn in den Autostart-Programmen Ihres Desktops ein."_s,
+                u"L’entrée de démarrage automatique de Dovrel est désactivée : Dovrel ne se lance donc pas encore "
+                u"à l’ouverture de session. "
+                u"Activez-la dans les applications au démarrage de votre environnement de bureau."_s);
 }
 
 QString launchAtLoginLaunchesAnyway(const QString &language)
 {
     return pick(language,
-                u"macOS is still launching Dovrel at login. "
-                u"Remove it in System Settings ▸ General ▸ Login Items."_s,
-                u"macOS startet Dovrel weiterhin bei der Anmeldung. "
-                u"Entfernen Sie es unter Systemeinstellungen ▸ Allgemein ▸ Anmeldeobjekte."_s,
-                u"macOS lance encore Dovrel à l’ouverture de session. "
-                u"Retirez-le dans Réglages Système ▸ Général ▸ Ouverture."_s);
+                u"Dovrel still starts at login. "
+                u"Remove it from your desktop’s startup applications."_s,
+                u"Dovrel startet weiterhin bei der Anmeldung. "
+                u"Entfernen Sie es aus den Autostart-Programmen Ihres Desktops."_s,
+                u"Dovrel se lance encore à l’ouverture de session. "
+                u"Retirez-le des applications au démarrage de votre environnement de bureau."_s);
 }
 
 QString telemetryToggle(const QString &language)
@@ -390,12 +396,13 @@ QString updatesToggle(const QString &language)
 QString updatesExplanation(const QString &language)
 {
     return pick(language,
-                u"Dovrel is sold outside the App Store, so it fetches fixes itself. "
-                u"A check sends the Dovrel version and the macOS version, and nothing else."_s,
-                u"Dovrel wird ausserhalb des App Store vertrieben und holt Korrekturen daher selbst. "
-                u"Eine Suche übermittelt die Dovrel- und die macOS-Version, sonst nichts."_s,
-                u"Dovrel est distribué hors de l'App Store : il va donc chercher les correctifs lui-même. "
-                u"Une recherche transmet la version de Dovrel et celle de macOS, rien d'autre."_s);
+                u"Dovrel looks for new versions in a signed feed and tells you when one is out; "
+                u"it installs nothing itself. "
+                u"A check fetches the feed and sends nothing else."_s,
+                u"Dovrel sucht in einem signierten Feed nach neuen Versionen und sagt dir, wenn eine erschienen ist; "
+                u"selbst installiert es nichts. Eine Suche ruft den Feed ab und übermittelt sonst nichts."_s,
+                u"Dovrel cherche les nouvelles versions dans un flux signé et vous prévient quand l'une d'elles paraît ; "
+                u"il n'installe rien lui-même. Une recherche récupère le flux et ne transmet rien d'autre."_s);
 }
 
 QString firstRunTitle(const QString &language)

@@ -1,5 +1,6 @@
 #include "DovrelCore/Strings.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace DovrelCore;
@@ -116,13 +117,16 @@ private slots:
         // Escapes, so that a look-alike character in the source cannot pass.
         QTest::newRow("ellipsis") << Strings::addConnection(u"fr"_s) << u"Ajouter une liaison\u2026"_s;
         QTest::newRow("ellipsis after searching") << Strings::searching(u"de"_s) << u"Suche läuft\u2026"_s;
-        QTest::newRow("dash") << Strings::locationDenied(u"en"_s)
-                              << u"Dovrel does not have permission for your location. macOS will not ask again "
-                                 u"\u2014 it can only be granted in System Settings."_s;
-        QTest::newRow("typographic apostrophe and triangles")
-            << Strings::launchAtLoginWillNotLaunch(u"fr"_s)
-            << u"macOS ne lance pas encore Dovrel \u00e0 l\u2019ouverture de session. Autorisez-le dans "
-               u"R\u00e9glages Syst\u00e8me \u25b8 G\u00e9n\u00e9ral \u25b8 Ouverture."_s;
+        QTest::newRow("typographic apostrophe at login, en")
+            << Strings::launchAtLoginLaunchesAnyway(u"en"_s)
+            << u"Dovrel still starts at login. Remove it from your desktop\u2019s startup applications."_s;
+        QTest::newRow("typographic apostrophe at login, fr")
+            << Strings::launchAtLoginLaunchesAnyway(u"fr"_s)
+            << u"Dovrel se lance encore \u00e0 l\u2019ouverture de session. Retirez-le des applications au "
+               u"d\u00e9marrage de votre environnement de bureau."_s;
+        QTest::newRow("plain apostrophe for location") << Strings::locationDenied(u"en"_s)
+                                                       << u"Dovrel does not have permission for your location. "
+                                                          u"It can only be granted in your desktop's privacy settings."_s;
         QTest::newRow("plain apostrophe elsewhere") << Strings::launchAtLogin(u"fr"_s)
                                                     << u"Lancer \u00e0 l'ouverture de session"_s;
         QTest::newRow("arrow") << Strings::platformChange(u"A"_s, u"1"_s, u"2"_s, u"de"_s) << u"A: Gleis 1 \u2192 2"_s;
@@ -133,6 +137,74 @@ private slots:
         QFETCH(QString, actual);
         QFETCH(QString, expected);
         QCOMPARE(actual, expected);
+    }
+
+    // The desktop's settings, not those of another system; the update check's text says what its
+    // request really carries (the updater's tests check the request).
+    void textsAboutThisSystem_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("location")
+            << Strings::locationExplanation(u"en"_s)
+            << u"Dovrel then shows the connection leaving from the stop you are nearest. "
+               u"Your position is worked out on this computer and is never transmitted."_s;
+        QTest::newRow("location services off")
+            << Strings::locationServicesOff(u"en"_s)
+            << u"Location services are switched off on this computer. Switch them on in your desktop's privacy "
+               u"settings, and Dovrel can then use your position."_s;
+        QTest::newRow("location settings") << Strings::openSystemSettings(u"en"_s) << u"Open Location Settings"_s;
+        QTest::newRow("not launching")
+            << Strings::launchAtLoginWillNotLaunch(u"en"_s)
+            << u"Dovrel\u2019s autostart entry is switched off, so it does not start at login yet. Switch it on in "
+               u"your desktop\u2019s startup applications."_s;
+        QTest::newRow("updates")
+            << Strings::updatesExplanation(u"en"_s)
+            << u"Dovrel looks for new versions in a signed feed and tells you when one is out; it installs nothing "
+               u"itself. A check fetches the feed and sends nothing else."_s;
+        QTest::newRow("updates, de")
+            << Strings::updatesExplanation(u"de"_s)
+            << u"Dovrel sucht in einem signierten Feed nach neuen Versionen und sagt dir, wenn eine erschienen ist; "
+               u"selbst installiert es nichts. Eine Suche ruft den Feed ab und \u00fcbermittelt sonst nichts."_s;
+        QTest::newRow("updates, fr")
+            << Strings::updatesExplanation(u"fr"_s)
+            << u"Dovrel cherche les nouvelles versions dans un flux sign\u00e9 et vous pr\u00e9vient quand l'une "
+               u"d'elles para\u00eet ; il n'installe rien lui-m\u00eame. Une recherche r\u00e9cup\u00e8re le flux "
+               u"et ne transmet rien d'autre."_s;
+    }
+
+    void textsAboutThisSystem()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    void noTextNamesAnotherSystem_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const QString &language : Strings::supported()) {
+            const QList<std::pair<const char *, QString>> texts {
+                {"location", Strings::locationExplanation(language)},
+                {"denied", Strings::locationDenied(language)},
+                {"services off", Strings::locationServicesOff(language)},
+                {"settings button", Strings::openSystemSettings(language)},
+                {"not launching", Strings::launchAtLoginWillNotLaunch(language)},
+                {"launching anyway", Strings::launchAtLoginLaunchesAnyway(language)},
+                {"updates", Strings::updatesExplanation(language)},
+            };
+            for (const auto &[name, text] : texts)
+                QTest::newRow(qPrintable(language + u", "_s + QString::fromUtf8(name))) << text;
+        }
+    }
+
+    void noTextNamesAnotherSystem()
+    {
+        QFETCH(QString, text);
+        static const QRegularExpression otherSystem(
+            u"\\bMac\\b|macOS|App Store|System ?[Ss]ettings|Systemeinstellungen|R\u00e9glages Syst\u00e8me|\u25b8"_s);
+        QVERIFY2(!otherSystem.match(text).hasMatch(), qPrintable(text));
     }
 
     void onlyExactCodesChooseALanguage_data()
