@@ -2,6 +2,7 @@
 
 #include "AshvarneLoginItem/DesktopEntry.h"
 #include "AshvarneLoginItem/LoginItemError.h"
+#include "XDGBaseDirectory/XDGBaseDirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,9 +91,7 @@ void SystemLoginItem::unregisterItem()
 
 QString SystemLoginItem::autostartFolder()
 {
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString configHome = QDir::isAbsolutePath(configured) ? configured : QDir::homePath() + u"/.config"_s;
-    return QDir::cleanPath(configHome + u"/autostart"_s);
+    return XDGBaseDirectory::configHome() + u"/autostart"_s;
 }
 
 QString SystemLoginItem::entryPath() const
