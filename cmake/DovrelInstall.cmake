@@ -1,5 +1,5 @@
 # The program lives in its own folder with the Info.conf it reads beside it; bin/ links to it, and
-# the desktop entry and the icon go to their XDG places.
+# the desktop entry, the metainfo and the icon go to their XDG places.
 include(GNUInstallDirs)
 
 set(DOVREL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/dovrel)
@@ -11,6 +11,7 @@ install(CODE "
        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/dovrel\" SYMBOLIC)
 ")
 install(FILES packaging/dovrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/com.ashvarne.dovrel.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/dovrel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 if(DOVREL_BUILD_TESTS)
