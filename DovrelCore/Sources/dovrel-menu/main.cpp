@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
         u"St. Gallen and Bern → Zürich HB)."_s);
     parser.addHelpOption();
     parser.addOptions({
-        {u"fixtures"_s, u"Fixtures folder (default: $DOVREL_FIXTURES or the source tree's)."_s, u"DIR"_s},
+        {u"fixtures"_s, u"Fixtures folder (default: $DOVREL_FIXTURES, else the build tree's or the installed ones)."_s, u"DIR"_s},
         {u"scenario"_s, u"Fixture scenario to read (default: direct)."_s, u"NAME"_s, u"direct"_s},
         {u"now"_s, u"Current instant, e.g. 2026-08-09T12:40:00Z (default: the clock)."_s, u"ISO8601"_s},
         {u"language"_s, u"Language code: en, de or fr (default: en)."_s, u"CODE"_s, u"en"_s},
