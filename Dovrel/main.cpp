@@ -1,3 +1,5 @@
+#include "Dovrel/AppModel.h"
+#include "Dovrel/ApplicationIdentity.h"
 #include "Dovrel/DovrelApp.h"
 
 #include <QApplication>
@@ -5,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    Dovrel::ApplicationIdentity::apply(Dovrel::AppModel::appDisplayName());
     Dovrel::DovrelApp app;
     application.exec();
     return 0;
