@@ -2,6 +2,7 @@
 
 #include "AshvarneLoginItem/DesktopEntry.h"
 #include "AshvarneLoginItem/LoginItemError.h"
+#include "XDGBaseDirectory/XDGBaseDirectory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,17 +32,16 @@ bool programExists(const QString &program)
 
 } // namespace
 
-SystemLoginItem::SystemLoginItem()
+SystemLoginItem::SystemLoginItem(Description description)
     : SystemLoginItem(QCoreApplication::applicationFilePath(),
-                      QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                      QCoreApplication::applicationName())
+                      QFileInfo(QCoreApplication::applicationFilePath()).fileName(), std::move(description))
 {
 }
 
-SystemLoginItem::SystemLoginItem(QString programPath, QString entryName, QString displayName)
+SystemLoginItem::SystemLoginItem(QString programPath, QString entryName, Description description)
     : programPath(std::move(programPath))
     , entryName(std::move(entryName))
-    , displayName(std::move(displayName))
+    , description(std::move(description))
 {
 }
 
@@ -68,7 +68,9 @@ void SystemLoginItem::registerItem()
 
     const QString entry = u"[Desktop Entry]\n"_s
         u"Type=Application\n"_s
-        u"Name="_s + DesktopEntry::escaped(displayName) + u"\n"_s
+        u"Name="_s + DesktopEntry::escaped(description.name) + u"\n"_s
+        u"Comment="_s + DesktopEntry::escaped(description.comment) + u"\n"_s
+        u"Icon="_s + DesktopEntry::escaped(description.icon) + u"\n"_s
         u"Exec="_s + DesktopEntry::execStarting(programPath) + u"\n"_s
         u"X-GNOME-Autostart-enabled=true\n"_s;
     QSaveFile file(entryPath());
@@ -90,9 +92,7 @@ void SystemLoginItem::unregisterItem()
 
 QString SystemLoginItem::autostartFolder()
 {
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString configHome = QDir::isAbsolutePath(configured) ? configured : QDir::homePath() + u"/.config"_s;
-    return QDir::cleanPath(configHome + u"/autostart"_s);
+    return XDGBaseDirectory::configHome() + u"/autostart"_s;
 }
 
 QString SystemLoginItem::entryPath() const

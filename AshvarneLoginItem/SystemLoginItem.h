@@ -10,11 +10,17 @@ namespace AshvarneLoginItem {
 // $XDG_CONFIG_HOME/autostart/. The folder is looked up anew at every call.
 class SystemLoginItem final : public LoginItemService {
 public:
-    // This program: QCoreApplication's file path, an entry named after its file, and the
-    // application name as the entry's Name.
-    SystemLoginItem();
+    // What the entry tells the desktop's autostart settings about the program.
+    struct Description {
+        QString name;
+        QString icon;
+        QString comment;
+    };
+
+    // This program: QCoreApplication's file path and an entry named after its file.
+    explicit SystemLoginItem(Description description);
     // `entryName` is the entry's file name without ".desktop".
-    SystemLoginItem(QString programPath, QString entryName, QString displayName);
+    SystemLoginItem(QString programPath, QString entryName, Description description);
 
     // notRegistered without a readable entry, requiresApproval when the user switched it off,
     // notFound when the program it starts is gone, enabled otherwise.
@@ -32,7 +38,7 @@ private:
 
     QString programPath;
     QString entryName;
-    QString displayName;
+    Description description;
 };
 
 } // namespace AshvarneLoginItem

@@ -2,6 +2,8 @@
 
 #include "Dovrel/AppModel.h"
 
+#include "Dovrel/ApplicationIdentity.h"
+
 #include "AshvarneLoginItem/ScriptedLoginItem.h"
 #include "AshvarneLoginItem/SystemLoginItem.h"
 #include "DovrelAnalytics/AnalyticsSink.h"
@@ -160,8 +162,11 @@ std::unique_ptr<AppModel> AppModel::makeLiveAppModel(const Launch &launch, Timin
         provider = std::make_shared<FixtureProvider>(FixtureProvider::defaultDirectory(), unconfiguredScenario);
     const bool runsOnSamples = !factory && !configError;
 
-    auto loginItem = std::make_shared<LoginItem>(std::make_unique<AshvarneLoginItem::SystemLoginItem>(),
-                                                 appDisplayName(bundle));
+    const QString displayName = appDisplayName(bundle);
+    auto loginItem = std::make_shared<LoginItem>(
+        std::make_unique<AshvarneLoginItem::SystemLoginItem>(AshvarneLoginItem::SystemLoginItem::Description{
+            displayName, ApplicationIdentity::iconName, ApplicationIdentity::comment}),
+        displayName);
 
     auto model = std::make_unique<AppModel>(std::move(store), std::move(provider), std::make_shared<SystemClock>(),
                                             false, false, std::move(telemetry), nullptr, true, std::nullopt,

@@ -5,6 +5,7 @@
 #include "Dovrel/FirstRunWindow.h"
 #include "Dovrel/MenuView.h"
 #include "Dovrel/PanelWindow.h"
+#include "Dovrel/QtTranslations.h"
 #include "Dovrel/SettingsView.h"
 #include "Dovrel/TrayItem.h"
 #include "Dovrel/WindowScenes.h"
@@ -47,8 +48,13 @@ DovrelApp::DovrelApp(std::unique_ptr<AppModel> model, const QDBusConnection &bus
     , m_tray(std::make_unique<TrayItem>(bus))
     , m_panel(std::make_unique<PanelWindow>())
     , m_windows(std::make_unique<WindowScenes>())
+    , m_qtTranslations(std::make_unique<QtTranslations>())
 {
     QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    m_qtTranslations->setLanguage(m_model->settings().language);
+    connect(m_model.get(), &AppModel::settingsChanged, this,
+            [this] { m_qtTranslations->setLanguage(m_model->settings().language); });
 
     const auto showMenuInTray = [this] {
         m_tray->setTitle(m_model->menu().title);

@@ -17,11 +17,12 @@ namespace Dovrel {
 
 class AppModel;
 class PanelWindow;
+class QtTranslations;
 class TrayItem;
 class WindowScenes;
 
-// The top of the application: the one model, the tray item with its panel, and the windows
-// opened by identifier. The application keeps running when its last window closes; only the
+// The top of the application: the one model, the tray item with its panel, the windows
+// opened by identifier, and Qt's own texts in the user's language. The application keeps running when its last window closes; only the
 // panel's quit action ends it.
 class DovrelApp : public QObject {
     Q_OBJECT
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<TrayItem> m_tray;
     std::unique_ptr<PanelWindow> m_panel;
     std::unique_ptr<WindowScenes> m_windows;
+    std::unique_ptr<QtTranslations> m_qtTranslations;
 };
 
 } // namespace Dovrel

@@ -1,11 +1,28 @@
+#include "Dovrel/AppModel.h"
+#include "Dovrel/ApplicationIdentity.h"
+#include "Dovrel/CommandLine.h"
 #include "Dovrel/DovrelApp.h"
+#include "Dovrel/SingleInstance.h"
+#include "Dovrel/TerminationSignals.h"
 
 #include <QApplication>
+
+using namespace Dovrel;
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    Dovrel::DovrelApp app;
-    application.exec();
-    return 0;
+    ApplicationIdentity::apply(AppModel::appDisplayName());
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const std::optional<int> status = CommandLine::handle(arguments))
+        return *status;
+
+    // From here on a signal to end waits for the event loop, which then ends at once.
+    const TerminationSignals termination;
+    SingleInstance instance(QDBusConnection::sessionBus(), AppModel::isTestLaunch(arguments));
+    if (!instance.claim())
+        return 0;
+    DovrelApp app;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&app] { app.showPanel(QPoint()); });
+    return application.exec();
 }

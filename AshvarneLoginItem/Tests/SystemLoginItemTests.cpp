@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,7 +40,7 @@ private:
 
     SystemLoginItem itemFor(const QString &programPath) const
     {
-        return SystemLoginItem(programPath, u"dovrel"_s, u"Dovrel"_s);
+        return SystemLoginItem(programPath, u"dovrel"_s, {u"Dovrel"_s, u"dovrel"_s, u"When to leave"_s});
     }
 
     QString createProgram(const QString &name) const
@@ -87,6 +89,8 @@ private slots:
         const auto keys = DesktopEntry::mainGroup(file.readAll());
         QCOMPARE(keys.value(u"Type"_s), u"Application"_s);
         QCOMPARE(keys.value(u"Name"_s), u"Dovrel"_s);
+        QCOMPARE(keys.value(u"Icon"_s), u"dovrel"_s);
+        QCOMPARE(keys.value(u"Comment"_s), u"When to leave"_s);
         QCOMPARE(keys.value(u"X-GNOME-Autostart-enabled"_s), u"true"_s);
 
         item.unregisterItem();
@@ -167,6 +171,31 @@ private slots:
         QCOMPARE(item.status(), LoginItemStatus::enabled);
         QVERIFY(QFile::remove(path));
         QCOMPARE(item.status(), LoginItemStatus::notFound);
+    }
+
+    // Desktops read the entry as the Desktop Entry Specification has it, whatever the program's
+    // path and the texts hold.
+    void theWrittenEntryValidates_data()
+    {
+        aProgramPathRoundTripsThroughExec_data();
+    }
+
+    void theWrittenEntryValidates()
+    {
+        QFETCH(QString, name);
+        const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
+        if (validator.isEmpty())
+            QSKIP("desktop-file-validate is not installed (scripts/install-deps installs it)");
+
+        SystemLoginItem(createProgram(name), u"dovrel"_s, {u" Dovrel\tbeta"_s, u"dovrel"_s, u"When to\nleave"_s})
+            .registerItem();
+
+        QProcess validation;
+        validation.start(validator, {entry()});
+        QVERIFY(validation.waitForFinished(10000));
+        const QByteArray output = validation.readAllStandardOutput() + validation.readAllStandardError();
+        QVERIFY2(validation.exitStatus() == QProcess::NormalExit && validation.exitCode() == 0 && output.isEmpty(),
+                 output.constData());
     }
 
     void theConfigurationFolder_data()

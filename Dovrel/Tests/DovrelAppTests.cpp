@@ -16,6 +16,11 @@
 #include "TestSupport/TaskOutcome.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QCoroSignal>
 #include <QGuiApplication>
 #include <QLabel>
@@ -126,6 +131,8 @@ private slots:
     void windowsAreOpenedAndClosedByIdentifier_data();
     void windowsAreOpenedAndClosedByIdentifier();
     void standardScenesJoinThePanelToTheWindows();
+    void qtsOwnTextsFollowTheLanguage_data();
+    void qtsOwnTextsFollowTheLanguage();
 };
 
 void DovrelAppTests::startsUpInOrderAndFeedsTheTrayItem()
@@ -248,6 +255,46 @@ void DovrelAppTests::standardScenesJoinThePanelToTheWindows()
     QTest::keyClick(addConnection, Qt::Key_Escape);
     QTRY_VERIFY(addConnection.isNull());
     QVERIFY(!app.window(u"add-connection"_s));
+}
+
+void DovrelAppTests::qtsOwnTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("undo");
+    QTest::newRow("German") << u"de"_s << u"Abbrechen"_s << u"&Rückgängig"_s;
+    QTest::newRow("French") << u"fr"_s << u"Annuler"_s << u"&Annuler"_s;
+}
+
+void DovrelAppTests::qtsOwnTextsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, cancel);
+    QFETCH(QString, undo);
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_"_s + language + u".qm"_s))
+        QSKIP("Qt's translations are not installed (scripts/install-deps installs qt6-translations-l10n)");
+    const auto texts = [] {
+        const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        QLineEdit edit;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        return std::pair(buttons.button(QDialogButtonBox::Cancel)->text(), menu->actions().constFirst()->text());
+    };
+    const auto choose = [](AppModel &model, const QString &code) {
+        Settings settings = model.settings();
+        settings.language = code;
+        QVERIFY(!TestSupport::runTask(model.applySettings(settings)).error);
+    };
+
+    Rig rig(false);
+    QTRY_VERIFY(rig.app->model().isRefreshLoopRunning());
+    QCOMPARE(texts().first, u"Cancel"_s);
+
+    choose(rig.app->model(), language);
+    QCOMPARE(texts().first, cancel);
+    QVERIFY2(texts().second.startsWith(undo), qPrintable(texts().second));
+
+    choose(rig.app->model(), u"en"_s);
+    QCOMPARE(texts().first, u"Cancel"_s);
 }
 
 QTEST_MAIN(DovrelAppTests)

@@ -2,6 +2,8 @@
 #include "Dovrel/StatusNotifierItem.h"
 #include "Dovrel/TrayItem.h"
 
+#include "TestSupport/PrivateSessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -171,8 +173,7 @@ private:
     QVariant property(const TrayItem &item, const QString &name);
     DBusIconPixmaps icons(const TrayItem &item);
 
-    QProcess m_daemon;
-    QString m_address;
+    TestSupport::PrivateSessionBus m_daemon;
     std::optional<QDBusConnection> m_itemBus;
     std::optional<QDBusConnection> m_peerBus;
     TestWatcher m_watcher;
@@ -181,20 +182,12 @@ private:
 
 void TrayItemTests::initTestCase()
 {
-    const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
-    if (daemon.isEmpty())
-        QSKIP("dbus-daemon is not installed");
+    m_daemon.start();
+    if (QTest::currentTestFailed() || m_daemon.address().isEmpty())
+        return;
 
-    m_daemon.start(daemon, {u"--session"_s, u"--nofork"_s, u"--print-address"_s});
-    QVERIFY(m_daemon.waitForStarted());
-    while (!m_daemon.canReadLine())
-        QVERIFY2(m_daemon.waitForReadyRead(10000), "the private bus gave no address");
-    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    // Whatever asks for the session bus in this process finds the private one.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
-
-    m_itemBus = QDBusConnection::connectToBus(m_address, u"tray-item"_s);
-    m_peerBus = QDBusConnection::connectToBus(m_address, u"tray-peer"_s);
+    m_itemBus = QDBusConnection::connectToBus(m_daemon.address(), u"tray-item"_s);
+    m_peerBus = QDBusConnection::connectToBus(m_daemon.address(), u"tray-peer"_s);
     QVERIFY(m_itemBus->isConnected());
     QVERIFY(m_peerBus->isConnected());
     QVERIFY(m_peerBus->registerObject(u"/StatusNotifierWatcher"_s, &m_watcher, QDBusConnection::ExportAllSlots));
@@ -205,15 +198,10 @@ void TrayItemTests::initTestCase()
 
 void TrayItemTests::cleanupTestCase()
 {
-    if (m_daemon.state() == QProcess::NotRunning)
-        return;
     m_itemBus.reset();
     m_peerBus.reset();
     QDBusConnection::disconnectFromBus(u"tray-item"_s);
     QDBusConnection::disconnectFromBus(u"tray-peer"_s);
-    m_daemon.terminate();
-    if (!m_daemon.waitForFinished(5000))
-        m_daemon.kill();
 }
 
 void TrayItemTests::init()

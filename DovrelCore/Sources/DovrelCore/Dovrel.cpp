@@ -4,6 +4,8 @@
 
 namespace DovrelCore::Dovrel {
 
+const QString version = QStringLiteral(DOVREL_VERSION);
+
 const QString &attribution()
 {
     static const QString english = Strings::attribution(QStringLiteral("en"));

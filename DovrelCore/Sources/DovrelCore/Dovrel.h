@@ -6,7 +6,8 @@
 namespace DovrelCore::Dovrel {
 
 inline const QString name = QStringLiteral("Dovrel");
-inline const QString version = QStringLiteral("0.3.2");
+// The project's version, as the build sets it.
+extern const QString version;
 
 // The data-source credit in English.
 const QString &attribution();

@@ -1,25 +1,13 @@
 #include "DovrelCore/InfoDictionary.h"
 
+#include "XDGBaseDirectory/XDGBaseDirectory.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QSettings>
 
 namespace DovrelCore {
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QString userConfigFolder()
-{
-    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base-directory rules require.
-    const auto configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
-        return configured;
-    return QDir::homePath() + u"/.config"_s;
-}
-
-} // namespace
 
 InfoDictionary::InfoDictionary()
     : InfoDictionary(standardFilePaths())
@@ -39,7 +27,7 @@ InfoDictionary::InfoDictionary(const QList<QString> &filePaths)
 
 QList<QString> InfoDictionary::standardFilePaths()
 {
-    return {userConfigFolder() + u"/dovrel/Info.conf"_s, QCoreApplication::applicationDirPath() + u"/Info.conf"_s};
+    return {XDGBaseDirectory::configHome() + u"/dovrel/Info.conf"_s, QCoreApplication::applicationDirPath() + u"/Info.conf"_s};
 }
 
 std::optional<QString> InfoDictionary::value(const QString &key) const

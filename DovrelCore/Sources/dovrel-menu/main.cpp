@@ -1,6 +1,7 @@
 // Prints the menu that the core builds from fixture files, as plain text.
 
 #include "DovrelCore/Clock.h"
+#include "DovrelCore/Dovrel.h"
 #include "DovrelCore/MenuRenderer.h"
 #include "DovrelCore/Scenario.h"
 #include "DovrelCore/Transport/FixtureProvider.h"
@@ -101,13 +102,15 @@ QString runScenario(const QCommandLineParser &parser, const QString &fixtures)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(Dovrel::version);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Prints the menu built from fixture trips over the two example connections (Zürich Wollishofen → "
         u"St. Gallen and Bern → Zürich HB)."_s);
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
-        {u"fixtures"_s, u"Fixtures folder (default: $DOVREL_FIXTURES or the source tree's)."_s, u"DIR"_s},
+        {u"fixtures"_s, u"Fixtures folder (default: $DOVREL_FIXTURES, else the build tree's or the installed ones)."_s, u"DIR"_s},
         {u"scenario"_s, u"Fixture scenario to read (default: direct)."_s, u"NAME"_s, u"direct"_s},
         {u"now"_s, u"Current instant, e.g. 2026-08-09T12:40:00Z (default: the clock)."_s, u"ISO8601"_s},
         {u"language"_s, u"Language code: en, de or fr (default: en)."_s, u"CODE"_s, u"en"_s},
@@ -125,6 +128,8 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(u"help"_s))
         parser.showHelp(0);
+    if (parser.isSet(u"version"_s))
+        parser.showVersion();
     try {
         if (!parser.positionalArguments().isEmpty())
             throw UsageError{u"unexpected argument '"_s + parser.positionalArguments().first() + u"'"_s};

@@ -1,6 +1,7 @@
 #include "DovrelCore/Transport/FixtureProvider.h"
 #include "DovrelCore/Transport/TransportError.h"
 
+#include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TaskOutcome.h"
 #include "TestSupport/TestFiles.h"
 
@@ -219,20 +220,30 @@ private slots:
         QVERIFY(outcome.value->isEmpty());
     }
 
-    void defaultDirectoryPrefersTheEnvironment()
+    // The program runs from <root>/libexec/dovrel, as installed.
+    void defaultDirectoryFollowsWhereTheProgramRuns_data()
     {
-        const QByteArray saved = qgetenv("DOVREL_FIXTURES");
-        const bool wasSet = qEnvironmentVariableIsSet("DOVREL_FIXTURES");
+        QTest::addColumn<std::optional<QByteArray>>("variable");
+        QTest::addColumn<bool>("folderBesideTheProgram");
+        QTest::addColumn<QString>("expected");
 
-        qputenv("DOVREL_FIXTURES", "/somewhere/else");
-        const QString fromEnvironment = FixtureProvider::defaultDirectory();
-        qunsetenv("DOVREL_FIXTURES");
-        const QString fromSourceTree = FixtureProvider::defaultDirectory();
-        if (wasSet)
-            qputenv("DOVREL_FIXTURES", saved);
+        QTest::newRow("variable set") << std::optional<QByteArray>("/somewhere/else") << true << u"/somewhere/else"_s;
+        QTest::newRow("build tree") << std::optional<QByteArray>() << true << u"@/libexec/dovrel/fixtures"_s;
+        QTest::newRow("installed") << std::optional<QByteArray>() << false << u"@/share/dovrel/fixtures"_s;
+        QTest::newRow("empty variable") << std::optional<QByteArray>("") << false << u"@/share/dovrel/fixtures"_s;
+    }
 
-        QCOMPARE(fromEnvironment, u"/somewhere/else"_s);
-        QCOMPARE(fromSourceTree, QDir::cleanPath(QStringLiteral(DOVREL_TEST_FIXTURES)));
+    void defaultDirectoryFollowsWhereTheProgramRuns()
+    {
+        QFETCH(std::optional<QByteArray>, variable);
+        QFETCH(bool, folderBesideTheProgram);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        const QString program = root.filePath(u"libexec/dovrel"_s);
+        QVERIFY(QDir().mkpath(folderBesideTheProgram ? program + u"/fixtures"_s : program));
+
+        const TestSupport::ScopedEnvironment fixtures("DOVREL_FIXTURES", variable);
+        QCOMPARE(FixtureProvider::defaultDirectory(program), expected.replace(u'@', root.path()));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "DovrelCore/InfoDictionary.h"
 
+#include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TestFiles.h"
 
 #include <QFile>
@@ -9,35 +10,7 @@
 using namespace DovrelCore;
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value)
-        : name(name)
-        , hadValue(qEnvironmentVariableIsSet(name))
-        , oldValue(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (hadValue)
-            qputenv(name, oldValue);
-        else
-            qunsetenv(name);
-    }
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
-
-private:
-    const char *name;
-    bool hadValue;
-    QByteArray oldValue;
-};
-
-} // namespace
+using TestSupport::ScopedEnvironment;
 
 class InfoDictionaryTests : public QObject {
     Q_OBJECT

@@ -55,7 +55,7 @@ private slots:
         };
         for (const char *kind : { "memory", "file" }) {
             for (const auto &[name, bytes] : values)
-                QTest::addRow("%s, %s", kind, name) << QString::fromLatin1(kind) << bytes;
+                QTest::newRow((QByteArray(kind) + ", " + name).constData()) << QString::fromLatin1(kind) << bytes;
         }
     }
 

@@ -7,6 +7,13 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(DovrelCore::MenuBarTitle)
+Q_DECLARE_METATYPE(DovrelCore::MenuBarDisplay)
+Q_DECLARE_METATYPE(DovrelCore::StopCall)
+Q_DECLARE_METATYPE(DovrelCore::Trip)
+Q_DECLARE_METATYPE(DovrelCore::CardNote)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 using namespace DovrelCore;
 using namespace Qt::StringLiterals;
 
@@ -398,13 +405,6 @@ private slots:
         QCOMPARE(stale.card, make(false).card);
     }
 };
-
-Q_DECLARE_METATYPE(DovrelCore::MenuBarTitle)
-Q_DECLARE_METATYPE(DovrelCore::MenuBarDisplay)
-Q_DECLARE_METATYPE(DovrelCore::StopCall)
-Q_DECLARE_METATYPE(DovrelCore::Trip)
-Q_DECLARE_METATYPE(DovrelCore::CardNote)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 QTEST_GUILESS_MAIN(MenuModelTests)
 #include "MenuModelTests.moc"

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(DovrelCore::CardRow)
+
 using namespace DovrelCore;
 using namespace Qt::StringLiterals;
 
@@ -191,8 +193,6 @@ private slots:
                     u"S5   Bern"_s + blanks(21) + u"Track 3   —"_s);
     }
 };
-
-Q_DECLARE_METATYPE(DovrelCore::CardRow)
 
 QTEST_GUILESS_MAIN(MenuRendererTests)
 #include "MenuRendererTests.moc"

@@ -3,6 +3,7 @@
 #include "DovrelCore/Transport/OJPParser.h"
 #include "DovrelCore/UserPerceivedText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +17,9 @@ namespace DovrelCore {
 
 namespace {
 
-const QString &sourceTreeFixtures()
-{
-    static const QString path = QDir::cleanPath(QString::fromUtf8(DOVREL_DEFAULT_FIXTURES));
-    return path;
-}
+const QString fixturesBesideTheProgram = u"fixtures"_s;
+// Relative to the installed program's folder.
+const QString installedFixtures = QString::fromUtf8(DOVREL_INSTALLED_FIXTURES);
 
 // One form for text typed and text stored: composed, then lowered by the rules of the user's locale.
 QString comparable(const QString &text)
@@ -103,8 +102,18 @@ QCoro::Task<QList<Trip>> FixtureProvider::trips(QString, QString, QDateTime, int
 
 QString FixtureProvider::defaultDirectory()
 {
+    return defaultDirectory(QCoreApplication::applicationDirPath());
+}
+
+QString FixtureProvider::defaultDirectory(const QString &programFolder)
+{
     const QString fromEnvironment = qEnvironmentVariable("DOVREL_FIXTURES");
-    return fromEnvironment.isEmpty() ? sourceTreeFixtures() : fromEnvironment;
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    const QDir folder(programFolder);
+    if (folder.exists(fixturesBesideTheProgram))
+        return folder.filePath(fixturesBesideTheProgram);
+    return QDir::cleanPath(folder.filePath(installedFixtures));
 }
 
 QByteArray FixtureProvider::readFixture(const QString &request) const

@@ -72,8 +72,12 @@ public:
     // The first `limit` trips of the "trips" fixture; the stops and the instant are not used.
     QCoro::Task<QList<Trip>> trips(QString from, QString to, QDateTime at, int limit) override;
 
-    // DOVREL_FIXTURES when set, else the source tree's fixtures folder. Not checked for existence.
+    // defaultDirectory(programFolder) for this program's folder.
     static QString defaultDirectory();
+    // DOVREL_FIXTURES when set; else the folder "fixtures" beside the program, where the build
+    // tree links its fixtures; else the fixtures installed with the program. The last one is
+    // not checked for existence.
+    static QString defaultDirectory(const QString &programFolder);
 
 private:
     QByteArray readFixture(const QString &request) const;
