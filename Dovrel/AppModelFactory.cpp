@@ -238,6 +238,9 @@ QDateTime AppModel::defaultTestNow()
 
 std::optional<QDateTime> AppModel::parseNowOverride(const QString &text)
 {
+    // Most launches set no instant; they need not build the pattern.
+    if (text.isEmpty())
+        return std::nullopt;
     static const QRegularExpression form(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
     if (!form.match(text).hasMatch())

@@ -15,7 +15,12 @@ void apply(const QString &displayName)
     QCoreApplication::setApplicationVersion(DovrelCore::Dovrel::version);
     QGuiApplication::setApplicationDisplayName(displayName);
     QGuiApplication::setDesktopFileName(desktopEntry);
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(iconName, QIcon(u":/dovrel/dovrel.svg"_s)));
+}
+
+void applyWindowIcon()
+{
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(QIcon::fromTheme(iconName, QIcon(u":/dovrel/dovrel.svg"_s)));
 }
 
 } // namespace Dovrel::ApplicationIdentity

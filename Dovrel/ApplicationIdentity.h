@@ -13,7 +13,10 @@ inline const QString iconName = QStringLiteral("dovrel");
 // The desktop entry's Comment.
 inline const QString comment = QStringLiteral("When to leave for your usual trips on Swiss public transport");
 
-// Sets the application name, display name, version, desktop file name and window icon.
+// Sets the application name, display name, version and desktop file name.
 void apply(const QString &displayName);
+// Sets the window icon once, before the first window shows: looking it up in the icon themes
+// takes longer than the rest of the start-up.
+void applyWindowIcon();
 
 } // namespace Dovrel::ApplicationIdentity

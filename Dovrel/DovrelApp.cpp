@@ -2,6 +2,7 @@
 
 #include "Dovrel/AddConnectionView.h"
 #include "Dovrel/AppModel.h"
+#include "Dovrel/ApplicationIdentity.h"
 #include "Dovrel/FirstRunWindow.h"
 #include "Dovrel/MenuView.h"
 #include "Dovrel/PanelWindow.h"
@@ -46,7 +47,6 @@ DovrelApp::DovrelApp(std::unique_ptr<AppModel> model, const QDBusConnection &bus
     , m_model(std::move(model))
     , m_scenes(std::move(scenes))
     , m_tray(std::make_unique<TrayItem>(bus))
-    , m_panel(std::make_unique<PanelWindow>())
     , m_windows(std::make_unique<WindowScenes>())
     , m_qtTranslations(std::make_unique<QtTranslations>())
 {
@@ -64,10 +64,6 @@ DovrelApp::DovrelApp(std::unique_ptr<AppModel> model, const QDBusConnection &bus
     connect(m_model.get(), &AppModel::menuChanged, this, showMenuInTray);
     connect(m_tray.get(), &TrayItem::activated, this, &DovrelApp::showPanel);
 
-    if (m_scenes.panel)
-        m_panel->setContent(m_scenes.panel(*this));
-    connect(m_panel.get(), &PanelWindow::shown, this, [this] { panelShown(QPointer<AppModel>(m_model.get())); });
-
     m_windows->add(addConnectionWindow, QStringLiteral("Add connection"), [this] { return m_scenes.addConnection(*this); });
     m_windows->add(settingsWindow, QStringLiteral("Dovrel Settings"), [this] { return m_scenes.settings(*this); });
 
@@ -76,18 +72,36 @@ DovrelApp::DovrelApp(std::unique_ptr<AppModel> model, const QDBusConnection &bus
 
 DovrelApp::~DovrelApp() = default;
 
+PanelWindow &DovrelApp::panel()
+{
+    if (!m_panel)
+        m_panel = makePanel();
+    return *m_panel;
+}
+
+std::unique_ptr<PanelWindow> DovrelApp::makePanel()
+{
+    auto panel = std::make_unique<PanelWindow>();
+    if (m_scenes.panel)
+        panel->setContent(m_scenes.panel(*this));
+    connect(panel.get(), &PanelWindow::shown, this, [this] { panelShown(QPointer<AppModel>(m_model.get())); });
+    return panel;
+}
+
 void DovrelApp::showPanel(QPoint anchor)
 {
-    m_panel->showBeside(anchor);
+    panel().showBeside(anchor);
 }
 
 void DovrelApp::closePanel()
 {
-    m_panel->hide();
+    if (m_panel)
+        m_panel->hide();
 }
 
 void DovrelApp::openWindow(const QString &identifier)
 {
+    ApplicationIdentity::applyWindowIcon();
     m_windows->open(identifier);
 }
 

@@ -22,8 +22,9 @@ class TrayItem;
 class WindowScenes;
 
 // The top of the application: the one model, the tray item with its panel, the windows
-// opened by identifier, and Qt's own texts in the user's language. The application keeps running when its last window closes; only the
-// panel's quit action ends it.
+// opened by identifier, and Qt's own texts in the user's language. The panel and the windows are
+// built when they are first shown. The application keeps running when its last window closes;
+// only the panel's quit action ends it.
 class DovrelApp : public QObject {
     Q_OBJECT
 
@@ -50,7 +51,8 @@ public:
 
     AppModel &model() const { return *m_model; }
     TrayItem &trayItem() const { return *m_tray; }
-    PanelWindow &panel() const { return *m_panel; }
+    // The panel, built on first use.
+    PanelWindow &panel();
 
     void showPanel(QPoint anchor);
     void closePanel();
@@ -61,6 +63,7 @@ public:
 private:
     static QCoro::Task<void> startUp(QPointer<DovrelApp> app);
     static QCoro::Task<void> panelShown(QPointer<AppModel> model);
+    std::unique_ptr<PanelWindow> makePanel();
 
     std::unique_ptr<AppModel> m_model;
     Scenes m_scenes;

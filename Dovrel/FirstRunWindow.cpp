@@ -1,6 +1,7 @@
 #include "Dovrel/FirstRunWindow.h"
 
 #include "Dovrel/AppModel.h"
+#include "Dovrel/ApplicationIdentity.h"
 #include "Dovrel/LinkButton.h"
 #include "Dovrel/ViewStyle.h"
 #include "Dovrel/WebLinks.h"
@@ -170,6 +171,7 @@ void presentFirstRunNotice(AppModel &model)
 {
     if (model.settings().hasSeenFirstRunNotice || holder())
         return;
+    ApplicationIdentity::applyWindowIcon();
     auto *window = new FirstRunWindow(model, closeFirstRunNotice);
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setWindowTitle(DovrelCore::Dovrel::name);

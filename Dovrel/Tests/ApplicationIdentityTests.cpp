@@ -32,6 +32,8 @@ private slots:
         QCOMPARE(QCoreApplication::applicationName(), u"dovrel"_s);
         QCOMPARE(QCoreApplication::applicationVersion(), DovrelCore::Dovrel::version);
         QCOMPARE(QGuiApplication::applicationDisplayName(), u"Dovrel"_s);
+        QVERIFY(QGuiApplication::windowIcon().isNull());
+        ApplicationIdentity::applyWindowIcon();
         QVERIFY(!QGuiApplication::windowIcon().pixmap(32).isNull());
     }
 

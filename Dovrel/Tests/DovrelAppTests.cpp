@@ -16,6 +16,7 @@
 #include "TestSupport/TaskOutcome.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace DovrelCore;
 using namespace Qt::StringLiterals;
@@ -226,7 +229,15 @@ void DovrelAppTests::standardScenesJoinThePanelToTheWindows()
     QVERIFY(Dovrel::firstRunNotice());
     Dovrel::closeFirstRunNotice();
 
+    // Nothing of the panel is built before it first shows.
+    const auto panelExists = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const QWidget *window) { return window->objectName() == u"panel"_s; });
+    };
+    QVERIFY(!panelExists());
     app.showPanel(QPoint(300, 5));
+    QVERIFY(panelExists());
     auto *menu = qobject_cast<Dovrel::MenuView *>(app.panel().content());
     QVERIFY(menu);
     QCOMPARE(menu->width(), Dovrel::MenuView::panelWidth);

@@ -1,8 +1,30 @@
 #include "DovrelCore/JsonSupport.h"
 
-#include <QRegularExpression>
-
 namespace DovrelCore::JsonSupport {
+
+namespace {
+
+bool isHexDigit(QChar character)
+{
+    const char16_t code = character.unicode();
+    return (code >= u'0' && code <= u'9') || (code >= u'a' && code <= u'f') || (code >= u'A' && code <= u'F');
+}
+
+// The 36-character form only: hex digits in groups of 8, 4, 4, 4 and 12, joined by hyphens.
+bool isUuidForm(const QString &text)
+{
+    if (text.size() != 36)
+        return false;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const bool hyphenPlace = index == 8 || index == 13 || index == 18 || index == 23;
+        const bool hyphen = text.at(index) == u'-';
+        if (hyphenPlace != hyphen || (!hyphen && !isHexDigit(text.at(index))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 Json text(const QString &value)
 {
@@ -34,9 +56,7 @@ QString uuidText(const QUuid &uuid)
 
 std::optional<QUuid> uuidFromText(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral(
-        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
-    if (!form.match(text).hasMatch())
+    if (!isUuidForm(text))
         return std::nullopt;
     return QUuid::fromString(text);
 }

@@ -155,6 +155,7 @@ private slots:
         const auto without = [&](const char *from, const char *to) { return QByteArray(minimal).replace(from, to); };
         QTest::newRow("id with braces") << without("\"00000000-0000-0000-0000-000000000000\"", "\"{00000000-0000-0000-0000-000000000000}\"") << false;
         QTest::newRow("id not a uuid") << without("00000000-0000-0000-0000-000000000000", "00000000-0000-0000-0000-00000000000g") << false;
+        QTest::newRow("id with a hyphen out of place") << without("00000000-0000-0000-0000-000000000000", "0000000-00000-0000-0000-000000000000") << false;
         QTest::newRow("id a number") << without("\"00000000-0000-0000-0000-000000000000\"", "7") << false;
         QTest::newRow("no destination") << without("\"destination\"", "\"target\"") << false;
         QTest::newRow("station without displayName") << without("\"displayName\":\"A\"", "\"display\":\"A\"") << false;
