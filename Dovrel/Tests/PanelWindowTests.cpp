@@ -297,9 +297,7 @@ void PanelWindowTests::addActionIsGreyedAtTheLimit()
             QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
     QVERIFY(insideAvailableArea(panel));
 
-    const QString folder = QStringLiteral(DOVREL_SCREENSHOTS);
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(panel.grab().save(folder + u"/window-panel-ten-connections.png"_s));
+    ViewTestRig::saveScreenshot(panel, u"panel-ten-connections"_s);
 }
 
 void PanelWindowTests::everyControlHasASpokenName_data()

@@ -280,13 +280,12 @@ inline void rowPerLanguage()
         QTest::newRow(qPrintable(language)) << language;
 }
 
-// Writes a picture of the window into the screenshots folder beside the test program, for people
-// to look at.
+// Writes a picture of the window beside the end-to-end test's screenshots, for people to look at.
 inline void saveScreenshot(QWidget &window, const QString &name)
 {
-    const QDir folder(QCoreApplication::applicationDirPath() + u"/screenshots"_s);
+    const QDir folder(QStringLiteral(DOVREL_SCREENSHOTS));
     QVERIFY(folder.mkpath(u"."_s));
-    QVERIFY(window.grab().save(folder.filePath(name + u".png"_s)));
+    QVERIFY(window.grab().save(folder.filePath(u"window-"_s + name + u".png"_s)));
 }
 
 // Catches every link a view opens, for as long as it lives.
