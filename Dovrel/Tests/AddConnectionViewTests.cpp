@@ -69,7 +69,7 @@ struct Window {
 
     void pickResult(Rig &rig, const QString &identifier, const QString &text, const QList<Station> &answer, int index)
     {
-        rig.provider->stationsAnswer = answer;
+        rig.provider->answerStations(answer);
         type(identifier, text);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
         QCOMPARE(results().size(), answer.size());
@@ -154,7 +154,7 @@ private slots:
         rig.start();
         Window window(rig);
         rig.provider->holdStations = true;
-        rig.provider->stationsAnswer = {zurich, bern};
+        rig.provider->answerStations({zurich, bern});
 
         window.type(u"field-origin"_s, u"Zü"_s);
         QVERIFY(window.shows(u"Searching…"_s));
@@ -172,7 +172,7 @@ private slots:
         window.field(u"field-origin"_s)->insert(u"r"_s);
         QVERIFY(!window.shows(u"Searching…"_s));
         QCOMPARE(window.results().size(), 2);
-        rig.provider->stationsAnswer = {};
+        rig.provider->answerStations({});
         QTRY_COMPARE_WITH_TIMEOUT(rig.provider->stationQueries.size(), 2, bound);
         rig.provider->openGate();
         QTRY_VERIFY_WITH_TIMEOUT(window.shows(u"No stations found."_s), bound);
@@ -246,7 +246,7 @@ private slots:
         Rig rig;
         rig.start();
         Window window(rig);
-        rig.provider->stationsAnswer = {bern};
+        rig.provider->answerStations({bern});
         window.type(u"field-origin"_s, u"Be"_s);
         QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 1, bound);
 
@@ -286,7 +286,7 @@ private slots:
         rig.start();
         Window window(rig);
         window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
-        rig.provider->stationsAnswer = {bern, thun};
+        rig.provider->answerStations({bern, thun});
         window.type(u"field-destination"_s, u"Be"_s);
         QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 2, bound);
 
@@ -401,7 +401,7 @@ private slots:
         Window window(rig);
         window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
         window.pickResult(rig, u"field-destination"_s, u"Be"_s, {bern}, 0);
-        rig.provider->tripOrigins.clear();
+        rig.provider->tripRequests.clear();
 
         QTest::keyClick(window.field(u"field-destination"_s), Qt::Key_Return);
 
@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(rig.model->connections().size(), 1);
         QCOMPARE(rig.model->connections()[0].origin, zurich);
         QCOMPARE(rig.model->connections()[0].destination, bern);
-        QCOMPARE(rig.provider->tripOrigins, QStringList {zurich.id});
+        QCOMPARE(tripOrigins(*rig.provider), QStringList {zurich.id});
         QVERIFY(rig.model->searchResults().isEmpty());
     }
 
@@ -419,7 +419,7 @@ private slots:
         rig.start();
         Window window(rig);
         window.pickResult(rig, u"field-origin"_s, u"Zü"_s, {zurich}, 0);
-        rig.provider->stationsAnswer = {bern};
+        rig.provider->answerStations({bern});
         window.type(u"field-destination"_s, u"Be"_s);
         QTRY_COMPARE_WITH_TIMEOUT(rig.model->searchResults().size(), 1, bound);
 
@@ -439,7 +439,7 @@ private slots:
         Rig rig;
         rig.start();
         Window window(rig);
-        rig.provider->stationsAnswer = {zurich};
+        rig.provider->answerStations({zurich});
         window.type(u"field-origin"_s, u"Zü"_s);
         QTRY_COMPARE_WITH_TIMEOUT(window.results().size(), 1, bound);
 

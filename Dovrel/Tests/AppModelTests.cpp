@@ -21,13 +21,11 @@
 #include "DovrelCore/Transport/TransportError.h"
 #include "DovrelCore/Transport/URLSessionAdapter.h"
 #include "TestSupport/LocalHttpServer.h"
+#include "TestSupport/ScriptedTransportProvider.h"
 #include "TestSupport/TaskOutcome.h"
 #include "TestSupport/TestFiles.h"
 
 #include <QCoreApplication>
-#include <QCoroSignal>
-#include <QCoroTimer>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -40,6 +38,7 @@ using namespace DovrelCore;
 using namespace Qt::StringLiterals;
 using AshvarneLoginItem::LoginItemNotice;
 using Dovrel::AppModel;
+using TestSupport::ScriptedTransportProvider;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<LoginItemNotice>)
@@ -49,67 +48,6 @@ Q_DECLARE_METATYPE(std::exception_ptr)
 namespace {
 
 constexpr int bound = 5000;
-
-// Holds station requests until opened.
-class Gate final : public QObject {
-    Q_OBJECT
-signals:
-    void opened();
-};
-
-class FakeProvider final : public TransportProvider {
-public:
-    using TransportProvider::trips;
-
-    QCoro::Task<QList<Station>> stations(QString matching) override
-    {
-        stationQueries.append(matching);
-        if (holdStations)
-            co_await qCoro(&gate, &Gate::opened);
-        if (failStations)
-            throw TransportError::network(u"offline"_s);
-        QList<Station> answer = stationsAnswer;
-        co_return answer;
-    }
-
-    QCoro::Task<QList<Trip>> trips(QString from, QString to, QDateTime, int limit) override
-    {
-        tripRequests.append({from, to});
-        tripStarts.append(sinceCreation.elapsed());
-        lastLimit = limit;
-        if (tripDuration.count() > 0)
-            co_await QCoro::sleepFor(tripDuration);
-        tripEnds.append(sinceCreation.elapsed());
-        if (tripsFailure)
-            std::rethrow_exception(tripsFailure);
-        QList<Trip> answer = tripsAnswer;
-        co_return answer;
-    }
-
-    QList<Station> stationsAnswer;
-    bool failStations = false;
-    bool holdStations = false;
-    Gate gate;
-    QStringList stationQueries;
-
-    QList<Trip> tripsAnswer;
-    std::exception_ptr tripsFailure;
-    QList<std::pair<QString, QString>> tripRequests;
-    int lastLimit = 0;
-    // How long a trip request takes, and when each began and ended (milliseconds since creation).
-    std::chrono::milliseconds tripDuration{0};
-    QList<qint64> tripStarts;
-    QList<qint64> tripEnds;
-    QElapsedTimer sinceCreation = started();
-
-private:
-    static QElapsedTimer started()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }
-};
 
 // Location services as the test sets them; the monitor owns the manager, the test keeps the state.
 struct LocationServices {
@@ -161,6 +99,8 @@ struct RigOptions {
 struct Rig {
     explicit Rig(RigOptions options = {})
     {
+        provider->answerStations({});
+        provider->answerTrips({});
         reporter = std::make_shared<TelemetryReporter>(sink, clock, true);
         auto loginItem = std::make_shared<AshvarneLoginItem::LoginItem>(
             std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(options.loginItemStatus, options.loginItemRefuses),
@@ -187,7 +127,7 @@ struct Rig {
     }
 
     std::shared_ptr<DovrelStore> store = std::make_shared<DovrelStore>(std::make_shared<MemoryStorage>(), u"en"_s);
-    std::shared_ptr<FakeProvider> provider = std::make_shared<FakeProvider>();
+    std::shared_ptr<ScriptedTransportProvider> provider = std::make_shared<ScriptedTransportProvider>();
     std::shared_ptr<SteppingClock> clock = std::make_shared<SteppingClock>();
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     std::shared_ptr<TelemetryReporter> reporter;
@@ -633,27 +573,29 @@ void AppModelTests::refreshPaths()
     QFETCH(std::optional<QString>, notice);
     Rig rig;
     const Connection connection = rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
-    rig.provider->tripsAnswer = fixtureTrips();
+    const QList<Trip> trips = fixtureTrips();
+    rig.provider->answerTrips(trips);
     TestSupport::runTask(rig.model->start());
     QVERIFY(!rig.model->lastError());
 
-    rig.provider->tripsFailure = std::make_exception_ptr(TransportError::network(u"earlier"_s));
+    rig.provider->failure = std::make_exception_ptr(TransportError::network(u"earlier"_s));
     TestSupport::runTask(rig.model->refresh());
     QVERIFY(rig.model->lastError());
-    rig.provider->tripsFailure = failure;
+    rig.provider->failure = failure;
     TestSupport::runTask(rig.model->refresh());
 
-    QCOMPARE(rig.provider->tripRequests.last(), std::make_pair(connection.origin.id, connection.destination.id));
-    QCOMPARE(rig.provider->lastLimit, 4);
+    const ScriptedTransportProvider::TripRequest &request = rig.provider->tripRequests.last();
+    QCOMPARE(std::make_pair(request.from, request.to), std::make_pair(connection.origin.id, connection.destination.id));
+    QCOMPARE(request.limit, 4);
     QCOMPARE(rig.model->lastError(), notice);
-    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, failure ? QList<Trip>() : rig.provider->tripsAnswer, notice));
+    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, failure ? QList<Trip>() : trips, notice));
 }
 
 void AppModelTests::refreshWithoutConnectionKeepsLastError()
 {
     Rig rig;
     const Connection connection = rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
-    rig.provider->tripsFailure = std::make_exception_ptr(TransportError::rateLimited());
+    rig.provider->failure = std::make_exception_ptr(TransportError::rateLimited());
     TestSupport::runTask(rig.model->start());
     QCOMPARE(rig.model->lastError(), std::optional(TransportError::rateLimited().description()));
 
@@ -667,7 +609,7 @@ void AppModelTests::equalMenuNotifiesNobody()
 {
     Rig rig;
     rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
-    rig.provider->tripsAnswer = fixtureTrips();
+    rig.provider->answerTrips(fixtureTrips());
     TestSupport::runTask(rig.model->start());
     QVERIFY(rig.model->menu().card);
     QSignalSpy menuChanges(rig.model.get(), &AppModel::menuChanged);
@@ -697,8 +639,9 @@ void AppModelTests::cacheFallbackMarksTheMenuStale()
     const QByteArray answer = fixtureFile(u"multi-leg/trips.xml"_s);
     TestSupport::LocalHttpServer server;
     server.answer(200, answer);
-    auto fake = std::make_shared<FakeProvider>();
-    fake->tripsAnswer = fixtureTrips();
+    const QList<Trip> trips = fixtureTrips();
+    auto fake = std::make_shared<ScriptedTransportProvider>();
+    fake->answerTrips(trips);
     std::shared_ptr<TransportProvider> upstream = fake;
     if (overTheNetwork) {
         upstream = std::make_shared<OJPClient>(
@@ -714,17 +657,17 @@ void AppModelTests::cacheFallbackMarksTheMenuStale()
                                                u"Dovrel"_s));
     TestSupport::runTask(rig.model->start());
     QVERIFY(!rig.model->menu().isStale);
-    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, fake->tripsAnswer, std::nullopt));
+    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, trips, std::nullopt));
 
     rig.clock->instant = rig.clock->instant.addSecs(120);
-    fake->tripsFailure = std::make_exception_ptr(TransportError::network(u"offline"_s));
+    fake->failure = std::make_exception_ptr(TransportError::network(u"offline"_s));
     server.trickle(answer, 64, std::chrono::milliseconds(100));
     TestSupport::runTask(rig.model->refresh());
     QVERIFY(rig.model->menu().isStale);
     QVERIFY(!rig.model->lastError());
-    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, fake->tripsAnswer, std::nullopt, true));
+    QCOMPARE(rig.model->menu(), rig.expectedMenu(connection, trips, std::nullopt, true));
 
-    fake->tripsFailure = nullptr;
+    fake->failure = nullptr;
     server.answer(200, answer);
     TestSupport::runTask(rig.model->refresh());
     QVERIFY(!rig.model->menu().isStale);
@@ -769,18 +712,18 @@ void AppModelTests::loopEndsWithoutRefreshWhenTheModelGoes()
 // Each pass sleeps the whole interval after the previous one ended, however long that took.
 void AppModelTests::loopSleepsAFullIntervalAfterEachPass()
 {
-    constexpr qint64 interval = 200;
+    constexpr std::chrono::milliseconds interval{200};
     // Timers may fire a little early; a loop that does not wait waits nothing at all.
-    constexpr qint64 leastWait = interval * 3 / 4;
+    constexpr std::chrono::milliseconds leastWait = interval * 3 / 4;
     Rig rig;
     rig.save(Scenario::defaultOrigin(), Scenario::defaultDestination());
-    rig.provider->tripDuration = std::chrono::milliseconds(300);
+    rig.provider->delay = std::chrono::milliseconds(300);
     rig.model = std::make_unique<AppModel>(
         rig.store, rig.provider, rig.clock, false, false, rig.reporter, nullptr, false, std::nullopt, nullptr,
         std::make_shared<AshvarneLoginItem::LoginItem>(
             std::make_unique<AshvarneLoginItem::ScriptedLoginItem>(std::nullopt, false), u"Dovrel"_s),
-        AppModel::Timing{std::chrono::milliseconds(interval), std::chrono::milliseconds(30)});
-    const qint64 loopStart = rig.provider->sinceCreation.elapsed();
+        AppModel::Timing{interval, std::chrono::milliseconds(30)});
+    const auto loopStart = std::chrono::steady_clock::now();
 
     rig.model->startRefreshLoop();
     QTRY_VERIFY_WITH_TIMEOUT(rig.provider->tripEnds.size() >= 2 && rig.provider->tripStarts.size() >= 3, bound);
@@ -794,7 +737,8 @@ void AppModelTests::loopSleepsAFullIntervalAfterEachPass()
 void AppModelTests::burstOfTypingSendsOneTrimmedSearch()
 {
     Rig rig;
-    rig.provider->stationsAnswer = {station(u"8507000"_s, u"Bern"_s)};
+    const QList<Station> bern{station(u"8507000"_s, u"Bern"_s)};
+    rig.provider->answerStations(bern);
     rig.model->searchStations(u" B"_s);
     for (const QString &text : {u" Be"_s, u" Ber"_s, u" Bern "_s}) {
         rig.model->searchStations(text);
@@ -802,7 +746,7 @@ void AppModelTests::burstOfTypingSendsOneTrimmedSearch()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
     QCOMPARE(rig.provider->stationQueries, QStringList{u"Bern"_s});
-    QCOMPARE(rig.model->searchResults(), rig.provider->stationsAnswer);
+    QCOMPARE(rig.model->searchResults(), bern);
 }
 
 void AppModelTests::shortTextSendsNothing_data()
@@ -817,7 +761,7 @@ void AppModelTests::shortTextSendsNothing()
 {
     QFETCH(QString, text);
     Rig rig;
-    rig.provider->stationsAnswer = {station(u"8503000"_s, u"Zürich HB"_s)};
+    rig.provider->answerStations({station(u"8503000"_s, u"Zürich HB"_s)});
     rig.model->searchStations(u"Zür"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->searchResults().isEmpty(), bound);
 
@@ -840,7 +784,7 @@ void AppModelTests::staleSearchResultIsDropped()
 {
     QFETCH(bool, newerSearch);
     Rig rig;
-    rig.provider->stationsAnswer = {station(u"8503000"_s, u"Zürich HB"_s)};
+    rig.provider->answerStations({station(u"8503000"_s, u"Zürich HB"_s)});
     rig.provider->holdStations = true;
     rig.model->searchStations(u"Zür"_s);
     QTRY_COMPARE_WITH_TIMEOUT(rig.provider->stationQueries.size(), 1, bound);
@@ -851,7 +795,7 @@ void AppModelTests::staleSearchResultIsDropped()
         rig.model->clearSearch();
     QSignalSpy resultChanges(rig.model.get(), &AppModel::searchResultsChanged);
     QSignalSpy searchingChanges(rig.model.get(), &AppModel::isSearchingChanged);
-    emit rig.provider->gate.opened();
+    rig.provider->openGate();
     QTest::qWait(20);
     QVERIFY(rig.model->searchResults().isEmpty());
     QVERIFY(!rig.model->isSearching());
@@ -862,14 +806,15 @@ void AppModelTests::staleSearchResultIsDropped()
 void AppModelTests::searchKeepsOldResultsWhileWaitingAndEmptiesOnFailure()
 {
     Rig rig;
-    rig.provider->stationsAnswer = {station(u"8503000"_s, u"Zürich HB"_s)};
+    const QList<Station> zurich{station(u"8503000"_s, u"Zürich HB"_s)};
+    rig.provider->answerStations(zurich);
     rig.model->searchStations(u"Zür"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
 
-    rig.provider->failStations = true;
+    rig.provider->failure = std::make_exception_ptr(TransportError::network(u"offline"_s));
     rig.model->searchStations(u"Zürich"_s);
     QVERIFY(rig.model->isSearching());
-    QCOMPARE(rig.model->searchResults(), rig.provider->stationsAnswer);
+    QCOMPARE(rig.model->searchResults(), zurich);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->isSearching(), bound);
     QVERIFY(rig.model->searchResults().isEmpty());
 }
@@ -918,12 +863,12 @@ void AppModelTests::removalClearsThePickAndRefreshes()
     TestSupport::runTask(rig.model->start());
     rig.store->activateManually(second.id, rig.clock->now());
     TestSupport::runTask(rig.model->refresh());
-    QCOMPARE(rig.provider->tripRequests.last().first, second.origin.id);
+    QCOMPARE(rig.provider->tripRequests.last().from, second.origin.id);
 
     TestSupport::runTask(rig.model->removeConnection(second));
     QVERIFY(!rig.store->activation());
     QCOMPARE(rig.model->connections(), QList<Connection>{first});
-    QCOMPARE(rig.provider->tripRequests.last().first, first.origin.id);
+    QCOMPARE(rig.provider->tripRequests.last().from, first.origin.id);
 }
 
 // MARK: start-up and settings
@@ -1025,11 +970,11 @@ void AppModelTests::languageChangeReplacesTheProviderOnlyWithAFactory()
     if (withFactory) {
         options.factory = [&built](const QString &code) {
             built.append(code);
-            return std::make_shared<FakeProvider>();
+            return std::make_shared<ScriptedTransportProvider>();
         };
     }
     Rig rig(options);
-    rig.provider->stationsAnswer = {station(u"8503000"_s, u"Zürich HB"_s)};
+    rig.provider->answerStations({station(u"8503000"_s, u"Zürich HB"_s)});
     TestSupport::runTask(rig.model->start());
     rig.model->searchStations(u"Zür"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->searchResults().isEmpty(), bound);

@@ -13,6 +13,7 @@
 #include "DovrelCore/RecordingSink.h"
 #include "DovrelCore/Signal.h"
 #include "DovrelCore/Transport/FixtureProvider.h"
+#include "TestSupport/ScriptedTransportProvider.h"
 #include "TestSupport/TaskOutcome.h"
 
 #include <QAbstractButton>
@@ -37,40 +38,6 @@ using Dovrel::DovrelApp;
 
 namespace {
 
-class Gate final : public QObject {
-    Q_OBJECT
-signals:
-    void opened();
-};
-
-// Answers every trip request with the same fixture trips, held back while the gate is shut.
-class GatedProvider final : public TransportProvider {
-public:
-    using TransportProvider::trips;
-
-    QCoro::Task<QList<Station>> stations(QString) override { co_return QList<Station>{}; }
-
-    QCoro::Task<QList<Trip>> trips(QString, QString, QDateTime, int) override
-    {
-        ++tripRequests;
-        if (shut)
-            co_await qCoro(&gate, &Gate::opened);
-        QList<Trip> answer = tripsAnswer;
-        co_return answer;
-    }
-
-    void open()
-    {
-        shut = false;
-        emit gate.opened();
-    }
-
-    QList<Trip> tripsAnswer;
-    bool shut = false;
-    int tripRequests = 0;
-    Gate gate;
-};
-
 QList<Trip> fixtureTrips()
 {
     FixtureProvider fixtures(FixtureProvider::defaultDirectory(), u"multi-leg"_s);
@@ -85,12 +52,12 @@ QWidget *labelled(const QString &text)
     return widget;
 }
 
-// A model over a gated provider with usage counts on, inside an application whose views are stand-ins.
+// A model over a scripted provider with usage counts on, inside an application whose views are stand-ins.
 struct Rig {
     explicit Rig(bool holdTrips)
     {
-        provider->tripsAnswer = fixtureTrips();
-        provider->shut = holdTrips;
+        provider->answerTrips(fixtureTrips());
+        provider->holdTrips = holdTrips;
         store->add(Connection{QUuid::createUuid(), Station(u"ch:1:sloid:7000"_s, u"Bern"_s),
                               Station(u"ch:1:sloid:8503000"_s, u"Zürich HB"_s)});
         auto clock = std::make_shared<FixedClock>(AppModel::defaultTestNow());
@@ -106,7 +73,7 @@ struct Rig {
         scenes.settings = [](DovrelApp &) { return labelled(u"settings"_s); };
         scenes.presentFirstRunNotice = [this](DovrelApp &app) {
             noticeSawLoop.append(app.model().isRefreshLoopRunning());
-            noticeSawRequests.append(provider->tripRequests);
+            noticeSawRequests.append(static_cast<int>(provider->tripRequests.size()));
         };
         app = std::make_unique<DovrelApp>(std::move(model), QDBusConnection(u"no-bus"_s), std::move(scenes));
     }
@@ -114,7 +81,8 @@ struct Rig {
     int menuOpenedCount() const { return sink->names().count(Signal::menuOpened().name()); }
 
     std::shared_ptr<DovrelStore> store = std::make_shared<DovrelStore>(std::make_shared<MemoryStorage>(), u"en"_s);
-    std::shared_ptr<GatedProvider> provider = std::make_shared<GatedProvider>();
+    std::shared_ptr<TestSupport::ScriptedTransportProvider> provider
+        = std::make_shared<TestSupport::ScriptedTransportProvider>();
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     QList<bool> noticeSawLoop;
     QList<int> noticeSawRequests;
@@ -157,12 +125,12 @@ void DovrelAppTests::everyShowingOfThePanelRefreshesThenCounts()
 {
     Rig rig(false);
     QTRY_VERIFY(rig.app->model().isRefreshLoopRunning());
-    const int startUpRequests = rig.provider->tripRequests;
+    const qsizetype startUpRequests = rig.provider->tripRequests.size();
 
     for (int showing = 1; showing <= 3; ++showing) {
         rig.app->showPanel(QPoint(200, 10));
         QTRY_COMPARE(rig.menuOpenedCount(), showing);
-        QCOMPARE(rig.provider->tripRequests, startUpRequests + showing);
+        QCOMPARE(rig.provider->tripRequests.size(), startUpRequests + showing);
         rig.app->closePanel();
     }
 }
@@ -170,19 +138,20 @@ void DovrelAppTests::everyShowingOfThePanelRefreshesThenCounts()
 void DovrelAppTests::panelOpenedDuringStartUpStillRefreshes()
 {
     Rig rig(true);
-    QCOMPARE(rig.provider->tripRequests, 1);
+    QCOMPARE(rig.provider->tripRequests.size(), 1);
 
     rig.app->showPanel(QPoint(200, 10));
-    QCOMPARE(rig.provider->tripRequests, 2);
+    QCOMPARE(rig.provider->tripRequests.size(), 2);
     QVERIFY(rig.noticeSawRequests.isEmpty());
     QCOMPARE(rig.menuOpenedCount(), 0);
 
-    rig.provider->open();
+    rig.provider->holdTrips = false;
+    rig.provider->openGate();
     QTRY_VERIFY(rig.app->model().isRefreshLoopRunning());
     QTRY_COMPARE(rig.menuOpenedCount(), 1);
     QCOMPARE(rig.noticeSawRequests, QList<int>{2});
     QCOMPARE(rig.noticeSawLoop, QList<bool>{false});
-    QCOMPARE(rig.provider->tripRequests, 2);
+    QCOMPARE(rig.provider->tripRequests.size(), 2);
 }
 
 void DovrelAppTests::trayClickOpensThePanel()

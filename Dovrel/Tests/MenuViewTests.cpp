@@ -7,6 +7,8 @@
 #include "DovrelCore/Scenario.h"
 #include "DovrelCore/Signal.h"
 #include "DovrelCore/Strings.h"
+#include "DovrelCore/Transport/TransportError.h"
+#include "TestSupport/Gate.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +66,7 @@ public:
     }
 
     bool hold = false;
-    Gate gate;
+    TestSupport::Gate gate;
     QList<Signal> sent;
 };
 
@@ -78,7 +80,7 @@ private slots:
     {
         Rig rig;
         rig.save(u"Bern"_s, u"Thun"_s);
-        rig.provider->tripsFailure = TransportError::network(u"offline"_s);
+        rig.provider->failure = std::make_exception_ptr(TransportError::network(u"offline"_s));
         rig.start();
         MenuView view(*rig.model, {});
 
@@ -233,12 +235,12 @@ private slots:
         view.show();
         QCOMPARE(view.findChild<QAbstractButton *>(u"connection-row-active"_s)->text(), first.name());
 
-        rig.provider->tripOrigins.clear();
+        rig.provider->tripRequests.clear();
         QTest::mouseClick(view.findChild<QAbstractButton *>(u"connection-row"_s), Qt::LeftButton);
 
         QTRY_COMPARE_WITH_TIMEOUT(view.findChild<QAbstractButton *>(u"connection-row-active"_s)->text(), second.name(),
             bound);
-        QCOMPARE(rig.provider->tripOrigins, QStringList {second.origin.id});
+        QCOMPARE(tripOrigins(*rig.provider), QStringList {second.origin.id});
         const auto pick = rig.store->activation();
         QVERIFY(pick);
         QCOMPARE(pick->connectionID, second.id);
@@ -251,13 +253,13 @@ private slots:
         const Connection kept = rig.save(u"Bern"_s, u"Thun"_s);
         rig.start();
         MenuView view(*rig.model, {});
-        rig.provider->tripOrigins.clear();
+        rig.provider->tripRequests.clear();
 
         view.activate({QUuid::createUuid(), u"Olten → Aarau"_s, false, std::nullopt});
         QTest::qWait(50);
 
         QVERIFY(!rig.store->activation());
-        QVERIFY(rig.provider->tripOrigins.isEmpty());
+        QVERIFY(rig.provider->tripRequests.isEmpty());
         QCOMPARE(rig.model->connections(), QList<Connection> {kept});
     }
 

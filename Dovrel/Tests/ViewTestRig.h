@@ -10,25 +10,22 @@
 #include "DovrelCore/RecordingSink.h"
 #include "DovrelCore/StorageError.h"
 #include "DovrelCore/Strings.h"
-#include "DovrelCore/Transport/TransportError.h"
+#include "TestSupport/ScriptedTransportProvider.h"
 #include "TestSupport/TaskOutcome.h"
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QCoroSignal>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 #include <QObject>
-#include <QTimer>
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
 
 // Models for the view tests: the test wiring, and a model over fakes where a test must steer
-// what the wiring fixes.
+// what the wiring fixes (its provider finds no stations and no trips until told otherwise).
 namespace ViewTestRig {
 
 using namespace Qt::Literals::StringLiterals;
@@ -76,71 +73,14 @@ private:
     DovrelCore::MemoryStorage inner;
 };
 
-// Holds the coroutines that await it until it opens; they then go on from the event loop.
-class Gate {
-public:
-    struct Passage {
-        Gate *gate;
-
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> waiter) { gate->waiters.append(waiter); }
-        void await_resume() const noexcept {}
-    };
-
-    Passage wait() { return {this}; }
-
-    void open()
-    {
-        for (std::coroutine_handle<> waiter : std::exchange(waiters, {}))
-            QTimer::singleShot(0, [waiter] { waiter.resume(); });
-    }
-
-private:
-    QList<std::coroutine_handle<>> waiters;
-};
-
-// Answers station searches from a list and trip requests with no trips; holds either while asked
-// to, until openGate().
-class FakeProvider final : public DovrelCore::TransportProvider {
-public:
-    using TransportProvider::trips;
-
-    QCoro::Task<QList<DovrelCore::Station>> stations(QString matching) override
-    {
-        stationQueries.append(matching);
-        if (holdStations)
-            co_await held();
-        QList<DovrelCore::Station> answer = stationsAnswer;
-        co_return answer;
-    }
-
-    QCoro::Task<QList<DovrelCore::Trip>> trips(QString from, QString, QDateTime, int) override
-    {
-        tripOrigins.append(from);
-        if (holdTrips)
-            co_await held();
-        if (tripsFailure)
-            throw *tripsFailure;
-        co_return QList<DovrelCore::Trip> {};
-    }
-
-    QList<DovrelCore::Station> stationsAnswer;
-    bool holdStations = false;
-    QCoro::Task<void> held()
-    {
-        ++waiting;
-        co_await gate.wait();
-        --waiting;
-    }
-
-    Gate gate;
-    int waiting = 0;
-    void openGate() { gate.open(); }
-    QStringList stationQueries;
-    bool holdTrips = false;
-    std::optional<DovrelCore::TransportError> tripsFailure;
-    QStringList tripOrigins;
-};
+// The origins of the trips asked for, in the order asked.
+inline QStringList tripOrigins(const TestSupport::ScriptedTransportProvider &provider)
+{
+    QStringList origins;
+    for (const auto &request : provider.tripRequests)
+        origins.append(request.from);
+    return origins;
+}
 
 // The machine's location services as a fake location manager sees them.
 struct LocationServices {
@@ -179,6 +119,8 @@ struct RigOptions {
 struct Rig {
     explicit Rig(RigOptions options = {})
     {
+        provider->answerStations({});
+        provider->answerTrips({});
         reporter = std::make_shared<DovrelCore::TelemetryReporter>(
             options.telemetrySink ? options.telemetrySink : sink, clock, true);
         auto loginItem = std::make_shared<AshvarneLoginItem::LoginItem>(
@@ -213,7 +155,8 @@ struct Rig {
 
     std::shared_ptr<RecordingStorage> storage = std::make_shared<RecordingStorage>();
     std::shared_ptr<DovrelCore::DovrelStore> store = std::make_shared<DovrelCore::DovrelStore>(storage, u"en"_s);
-    std::shared_ptr<FakeProvider> provider = std::make_shared<FakeProvider>();
+    std::shared_ptr<TestSupport::ScriptedTransportProvider> provider
+        = std::make_shared<TestSupport::ScriptedTransportProvider>();
     std::shared_ptr<DovrelCore::FixedClock> clock
         = std::make_shared<DovrelCore::FixedClock>(Dovrel::AppModel::defaultTestNow());
     std::shared_ptr<DovrelCore::RecordingSink> sink = std::make_shared<DovrelCore::RecordingSink>();

@@ -2,16 +2,12 @@
 
 #include <QCoroTimer>
 
-#include <chrono>
-
-using namespace std::chrono_literals;
-
 namespace TestSupport {
 
 QCoro::Task<QList<DovrelCore::Station>> ScriptedTransportProvider::stations(QString matching)
 {
     stationQueries.append(matching);
-    co_await QCoro::sleepFor(1ms);
+    co_await takeTime(holdStations);
     if (failure)
         std::rethrow_exception(failure);
     if (stationAnswer)
@@ -23,7 +19,9 @@ QCoro::Task<QList<DovrelCore::Trip>> ScriptedTransportProvider::trips(QString fr
 {
     const TripRequest request{from, to, at, limit};
     tripRequests.append(request);
-    co_await QCoro::sleepFor(1ms);
+    tripStarts.append(std::chrono::steady_clock::now());
+    co_await takeTime(holdTrips);
+    tripEnds.append(std::chrono::steady_clock::now());
     if (failure)
         std::rethrow_exception(failure);
     if (tripAnswer)
@@ -32,6 +30,32 @@ QCoro::Task<QList<DovrelCore::Trip>> ScriptedTransportProvider::trips(QString fr
     trip.id = from + QLatin1Char('>') + to;
     trip.startTime = at;
     co_return QList<DovrelCore::Trip>{trip};
+}
+
+void ScriptedTransportProvider::answerStations(const QList<DovrelCore::Station> &answer)
+{
+    stationAnswer = [answer](const QString &) { return answer; };
+}
+
+void ScriptedTransportProvider::answerTrips(const QList<DovrelCore::Trip> &answer)
+{
+    tripAnswer = [answer](const TripRequest &) { return answer; };
+}
+
+void ScriptedTransportProvider::openGate()
+{
+    gate.open();
+}
+
+QCoro::Task<void> ScriptedTransportProvider::takeTime(bool held)
+{
+    if (!held) {
+        co_await QCoro::sleepFor(delay);
+        co_return;
+    }
+    ++waiting;
+    co_await gate.wait();
+    --waiting;
 }
 
 } // namespace TestSupport
