@@ -1,9 +1,9 @@
-#include "Dovrel/AppModel.h"
-#include "Dovrel/ApplicationIdentity.h"
-#include "Dovrel/CommandLine.h"
-#include "Dovrel/DovrelApp.h"
-#include "Dovrel/SingleInstance.h"
-#include "Dovrel/TerminationSignals.h"
+#include "Dovrel/App/ApplicationIdentity.h"
+#include "Dovrel/App/CommandLine.h"
+#include "Dovrel/App/DovrelApp.h"
+#include "Dovrel/App/SingleInstance.h"
+#include "Dovrel/App/TerminationSignals.h"
+#include "Dovrel/Model/AppModel.h"
 
 #include <QApplication>
 

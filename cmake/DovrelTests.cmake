@@ -1,6 +1,6 @@
-# Every <dir>/<Area>Tests.cpp becomes one QtTest executable and one ctest test.
+# Every <Area>Tests.cpp in the folder or below it becomes one QtTest executable and one ctest test.
 function(dovrel_add_tests directory)
-  file(GLOB test_sources CONFIGURE_DEPENDS ${directory}/*Tests.cpp)
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${directory}/*Tests.cpp)
   foreach(test_source ${test_sources})
     get_filename_component(test_name ${test_source} NAME_WE)
     add_executable(${test_name} ${test_source})

@@ -1,6 +1,6 @@
-#include "Dovrel/UpdateFeed.h"
-#include "Dovrel/UpdateSignature.h"
 #include "Dovrel/Tests/TestSigningKey.h"
+#include "Dovrel/Updates/UpdateFeed.h"
+#include "Dovrel/Updates/UpdateSignature.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Dovrel/AppModel.h"
-#include "Dovrel/LinkOpener.h"
-#include "Dovrel/LocationMonitor.h"
+#include "Dovrel/Links/LinkOpener.h"
+#include "Dovrel/Location/LocationMonitor.h"
+#include "Dovrel/Model/AppModel.h"
 
 #include "AshvarneLoginItem/ScriptedLoginItem.h"
 #include "DovrelCore/FixedLocationProvider.h"
