@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The folders of the XDG Base Directory Specification that this program uses.
+// Where the desktop keeps a user's files, by the XDG base directory rules: the folders this
+// program uses.
 namespace XDGBaseDirectory {
 
 // $XDG_CONFIG_HOME, or ~/.config when that variable is unset, empty or relative: a relative

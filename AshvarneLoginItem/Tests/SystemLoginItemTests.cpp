@@ -173,8 +173,8 @@ private slots:
         QCOMPARE(item.status(), LoginItemStatus::notFound);
     }
 
-    // Desktops read the entry as the Desktop Entry Specification has it, whatever the program's
-    // path and the texts hold.
+    // The written entry passes desktop-file-validate, whatever the program's path and the texts
+    // hold, so that desktops read it as it was meant.
     void theWrittenEntryValidates_data()
     {
         aProgramPathRoundTripsThroughExec_data();
