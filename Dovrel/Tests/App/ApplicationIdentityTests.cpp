@@ -2,9 +2,9 @@
 
 #include "AshvarneLoginItem/DesktopEntry.h"
 #include "DovrelCore/Dovrel.h"
+#include "TestSupport/TestFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QtTest>
@@ -16,8 +16,7 @@ namespace {
 
 QByteArray packagingFile(const QString &name)
 {
-    QFile file(QDir::cleanPath(QStringLiteral(DOVREL_TEST_FIXTURES) + u"/../../../../packaging/"_s + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestSupport::readFile(QDir::cleanPath(QStringLiteral(DOVREL_TEST_FIXTURES) + u"/../../../../packaging/"_s + name));
 }
 
 } // namespace

@@ -157,10 +157,7 @@ AppModel::Launch liveLaunch()
 
 QByteArray fixtureFile(const QString &name)
 {
-    QFile file(QStringLiteral(DOVREL_TEST_FIXTURES) + u'/' + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
+    return TestSupport::readFile(QStringLiteral(DOVREL_TEST_FIXTURES) + u'/' + name);
 }
 
 // A live model over the given Info.conf, with one saved connection and the given language.

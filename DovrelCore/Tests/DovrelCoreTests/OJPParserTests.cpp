@@ -2,10 +2,10 @@
 #include "DovrelCore/Transport/TransportError.h"
 #include "DovrelCore/Transport/XMLTree.h"
 
+#include "TestSupport/TestFiles.h"
 #include "TestSupport/TextDiff.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -242,14 +242,6 @@ QString geoPosition(const QString &latitude, const QString &longitude)
         longitude, latitude);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 QString fixturePath(const QString &name)
 {
     return QStringLiteral(DOVREL_TEST_FIXTURES "/parser/") + name;
@@ -291,7 +283,7 @@ void addSharedSampleRows(const std::function<bool(const QByteArray &)> &wanted)
         paths.append(files.next());
     paths.sort();
     for (const auto &path : paths) {
-        if (wanted(readFile(path)))
+        if (wanted(TestSupport::readFile(path)))
             QTest::newRow(qPrintable(path.mid(samples.size() + 1))) << path;
     }
     if (paths.isEmpty())
@@ -311,16 +303,16 @@ class OJPParserTests : public QObject {
 private slots:
     void readsATripResponse()
     {
-        const auto trips = OJPParser::trips(readFile(fixturePath(u"trips.xml"_s)));
+        const auto trips = OJPParser::trips(TestSupport::readFile(fixturePath(u"trips.xml"_s)));
 
-        COMPARE_TEXT(describe(trips) + u'\n', QString::fromUtf8(readFile(fixturePath(u"trips.txt"_s))));
+        COMPARE_TEXT(describe(trips) + u'\n', QString::fromUtf8(TestSupport::readFile(fixturePath(u"trips.txt"_s))));
     }
 
     void readsALocationResponse()
     {
-        const auto stations = OJPParser::stations(readFile(fixturePath(u"locations.xml"_s)));
+        const auto stations = OJPParser::stations(TestSupport::readFile(fixturePath(u"locations.xml"_s)));
 
-        COMPARE_TEXT(describe(stations) + u'\n', QString::fromUtf8(readFile(fixturePath(u"locations.txt"_s))));
+        COMPARE_TEXT(describe(stations) + u'\n', QString::fromUtf8(TestSupport::readFile(fixturePath(u"locations.txt"_s))));
     }
 
     void readsTripRecords_data()
@@ -733,7 +725,7 @@ private slots:
         if (path.isEmpty())
             QSKIP("the shared OJP samples are not present");
 
-        const auto data = readFile(path);
+        const auto data = TestSupport::readFile(path);
         const bool isTripResponse = data.contains("OJPTripDelivery");
         const auto problem = QRegularExpression(u"<(?:\\w+:)?\\w+ProblemType>([^<]*)<"_s).match(QString::fromUtf8(data));
 
@@ -790,7 +782,7 @@ private slots:
         if (path.isEmpty())
             QSKIP("the shared OJP samples are not present");
 
-        const auto data = readFile(path);
+        const auto data = TestSupport::readFile(path);
         const auto wholeTree = XMLTree::parse(data);
 
         QList<Trip> trips;
@@ -811,9 +803,9 @@ private slots:
     void readsAlertsAndCancellationsOfSharedSamples()
     {
         const QString samples = QStringLiteral(DOVREL_SHARED_OJP "/samples");
-        const auto situationData = readFile(samples + u"/KDE-kpublictransport/autotests/data/ojp/ch2-journey-situation.xml"_s);
+        const auto situationData = TestSupport::readFile(samples + u"/KDE-kpublictransport/autotests/data/ojp/ch2-journey-situation.xml"_s);
         const auto cancellationData =
-            readFile(samples + u"/openTdataCH-ojp-ios/Tests/OJPTests/Resources/tr/situations/tr-cancellation.xml"_s);
+            TestSupport::readFile(samples + u"/openTdataCH-ojp-ios/Tests/OJPTests/Resources/tr/situations/tr-cancellation.xml"_s);
         if (situationData.isEmpty() || cancellationData.isEmpty())
             QSKIP("the shared OJP samples are not present");
 
