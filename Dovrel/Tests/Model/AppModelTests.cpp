@@ -21,12 +21,12 @@
 #include "DovrelCore/Transport/TransportError.h"
 #include "DovrelCore/Transport/URLSessionAdapter.h"
 #include "TestSupport/LocalHttpServer.h"
+#include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/ScriptedTransportProvider.h"
 #include "TestSupport/TaskOutcome.h"
 #include "TestSupport/TestFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -1125,14 +1125,8 @@ void AppModelTests::updaterIsMadeOnceAndFollowsTheSetting()
     QFETCH(QString, key);
     QFETCH(bool, configured);
     QTemporaryDir home;
-    QVERIFY(QDir(home.path()).mkpath(u"dovrel"_s));
-    QFile info(home.filePath(u"dovrel/Info.conf"_s));
-    QVERIFY(info.open(QIODevice::WriteOnly));
-    info.write("UpdatePublicKey=" + key.toUtf8() + "\n");
-    info.close();
-    const QByteArray previousHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    const auto restoreHome = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previousHome); });
+    TestSupport::writeFile(home.filePath(u"dovrel/Info.conf"_s), "UpdatePublicKey=" + key.toUtf8() + "\n");
+    const TestSupport::ScopedEnvironment configHome("XDG_CONFIG_HOME", home.path().toUtf8());
     QCOMPARE(Dovrel::Updater::isConfigured(), configured);
 
     Rig rig;

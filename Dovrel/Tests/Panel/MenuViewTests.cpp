@@ -9,9 +9,9 @@
 #include "DovrelCore/Strings.h"
 #include "DovrelCore/Transport/TransportError.h"
 #include "TestSupport/Gate.h"
+#include "TestSupport/ScopedEnvironment.h"
+#include "TestSupport/TestFiles.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,16 +169,10 @@ private slots:
     void updateActionShowsOnceUpdatesAreConfigured()
     {
         QTemporaryDir home;
-        QVERIFY(QDir(home.path()).mkpath(u"dovrel"_s));
-        QFile info(home.filePath(u"dovrel/Info.conf"_s));
-        QVERIFY(info.open(QIODevice::WriteOnly));
-        info.write("[General]\nUpdatePublicKey=c2lnbmluZy1rZXk=\n");
-        info.close();
-        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        TestSupport::writeFile(home.filePath(u"dovrel/Info.conf"_s), "[General]\nUpdatePublicKey=c2lnbmluZy1rZXk=\n");
+        const TestSupport::ScopedEnvironment configHome("XDG_CONFIG_HOME", home.path().toUtf8());
         auto model = testWiring();
         MenuView view(*model, {});
-        qputenv("XDG_CONFIG_HOME", previous);
 
         QCOMPARE(actions(view).size(), 4);
         auto *updates = view.findChild<MenuButton *>(u"check-for-updates"_s);

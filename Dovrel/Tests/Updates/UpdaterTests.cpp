@@ -2,6 +2,7 @@
 
 #include "DovrelCore/Dovrel.h"
 #include "Dovrel/Tests/TestSigningKey.h"
+#include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TestFiles.h"
 
 #include <QApplication>
@@ -175,14 +176,13 @@ private slots:
     void isConfiguredReadsTheInfoFilesAfreshEachTime()
     {
         QTemporaryDir home;
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        const TestSupport::ScopedEnvironment configHome("XDG_CONFIG_HOME", home.path().toUtf8());
         const auto path = home.filePath(QStringLiteral("dovrel/Info.conf"));
         TestSupport::writeFile(path, "UpdatePublicKey=$(UPDATE_PUBLIC_KEY)\n");
         QVERIFY(!Updater::isConfigured());
 
         TestSupport::writeFile(path, "UpdatePublicKey=AAAA\n");
         QVERIFY(Updater::isConfigured());
-        qunsetenv("XDG_CONFIG_HOME");
     }
 
     void check_data()

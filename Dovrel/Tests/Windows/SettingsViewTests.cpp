@@ -1,6 +1,7 @@
 #include "Dovrel/Links/LinkOpener.h"
 #include "Dovrel/Links/WebLinks.h"
 #include "Dovrel/Tests/ViewTestRig.h"
+#include "TestSupport/ScopedEnvironment.h"
 #include "Dovrel/Widgets/LinkButton.h"
 #include "Dovrel/Windows/SettingsView.h"
 
@@ -85,28 +86,20 @@ struct Window {
 class Desktop {
 public:
     Desktop(const QByteArray &name, bool settingsProgram)
-        : savedDesktop(qgetenv("XDG_CURRENT_DESKTOP"))
-        , savedPath(qgetenv("PATH"))
+        : desktop("XDG_CURRENT_DESKTOP", name)
+        , path("PATH", folder.path().toUtf8())
     {
         if (settingsProgram) {
             QFile program(folder.filePath(u"gnome-control-center"_s));
             QVERIFY(program.open(QIODevice::WriteOnly));
             program.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         }
-        qputenv("XDG_CURRENT_DESKTOP", name);
-        qputenv("PATH", folder.path().toUtf8());
-    }
-
-    ~Desktop()
-    {
-        qputenv("XDG_CURRENT_DESKTOP", savedDesktop);
-        qputenv("PATH", savedPath);
     }
 
 private:
     QTemporaryDir folder;
-    QByteArray savedDesktop;
-    QByteArray savedPath;
+    TestSupport::ScopedEnvironment desktop;
+    TestSupport::ScopedEnvironment path;
 };
 
 RigOptions denying(LocationPermission permission)
