@@ -184,26 +184,37 @@ struct AccessibleControl {
     bool isSpoken() const { return name.contains(QRegularExpression(u"\\p{L}"_s)); }
 };
 
-// The shown controls of the window, found by walking its accessibility tree.
-inline QList<AccessibleControl> accessibleControls(QWidget &window)
+// Everything a screen reader reaches in the window, in the order it reads it; hidden parts left out.
+inline QList<QAccessibleInterface *> accessibleTree(QWidget &window)
 {
-    static const QSet<QAccessible::Role> controlRoles {QAccessible::PushButton, QAccessible::CheckBox,
-        QAccessible::ComboBox, QAccessible::EditableText, QAccessible::Link, QAccessible::RadioButton};
-    QList<AccessibleControl> found;
+    QList<QAccessibleInterface *> found;
     const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
         if (!node || node->state().invisible)
             return;
-        if (controlRoles.contains(node->role())) {
-            QStringList labels;
-            for (const auto &[label, relation] : node->relations(QAccessible::Label))
-                labels.append(label->text(QAccessible::Name));
-            found.append({node->object(), node->role(), node->text(QAccessible::Name), node->text(QAccessible::Value),
-                node->text(QAccessible::Description), labels});
-        }
+        found.append(node);
         for (int index = 0; index < node->childCount(); ++index)
             walk(node->child(index));
     };
     walk(QAccessible::queryAccessibleInterface(&window));
+    return found;
+}
+
+// The shown controls of the window, found by walking its accessibility tree.
+inline QList<AccessibleControl> accessibleControls(QWidget &window)
+{
+    static const QSet<QAccessible::Role> controlRoles {QAccessible::Button, QAccessible::PushButton,
+        QAccessible::CheckBox, QAccessible::ComboBox, QAccessible::EditableText, QAccessible::Link,
+        QAccessible::RadioButton};
+    QList<AccessibleControl> found;
+    for (QAccessibleInterface *node : accessibleTree(window)) {
+        if (!controlRoles.contains(node->role()))
+            continue;
+        QStringList labels;
+        for (const auto &[label, relation] : node->relations(QAccessible::Label))
+            labels.append(label->text(QAccessible::Name));
+        found.append({node->object(), node->role(), node->text(QAccessible::Name), node->text(QAccessible::Value),
+            node->text(QAccessible::Description), labels});
+    }
     return found;
 }
 

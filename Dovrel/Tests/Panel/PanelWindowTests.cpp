@@ -63,22 +63,6 @@ void showInPanel(PanelWindow &panel, QWidget *content)
     QCoreApplication::sendPostedEvents();
 }
 
-bool isControl(QAccessible::Role role)
-{
-    static const QList<QAccessible::Role> controls {QAccessible::Button, QAccessible::PushButton, QAccessible::Link,
-        QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::ComboBox, QAccessible::EditableText};
-    return controls.contains(role);
-}
-
-// Everything a screen reader reaches below the node, in the order it reads them.
-QList<QAccessibleInterface *> accessibleTree(QAccessibleInterface *node)
-{
-    QList<QAccessibleInterface *> found {node};
-    for (int index = 0; index < node->childCount(); ++index)
-        found += accessibleTree(node->child(index));
-    return found;
-}
-
 } // namespace
 
 class PanelWindowTests : public QObject {
@@ -324,17 +308,15 @@ void PanelWindowTests::everyControlHasASpokenName()
     QCOMPARE(menu.rows.size(), 2);
 
     QStringList spoken;
-    QStringList names;
-    for (QAccessibleInterface *node : accessibleTree(QAccessible::queryAccessibleInterface(&panel))) {
-        names.append(node->text(QAccessible::Name));
-        if (!isControl(node->role()))
-            continue;
-        const QString said = node->text(QAccessible::Name) + u" / "_s + node->text(QAccessible::Description);
-        QVERIFY2(std::any_of(said.begin(), said.end(), [](QChar character) { return character.isLetter(); }),
-            qPrintable(said));
+    for (const ViewTestRig::AccessibleControl &control : ViewTestRig::accessibleControls(panel)) {
+        const QString said = control.name + u" / "_s + control.description;
+        QVERIFY2(control.isSpoken(), qPrintable(said));
         QVERIFY2(!spoken.contains(said), qPrintable(u"said twice: "_s + said));
         spoken.append(said);
     }
+    QStringList names;
+    for (QAccessibleInterface *node : ViewTestRig::accessibleTree(panel))
+        names.append(node->text(QAccessible::Name));
     QVERIFY(spoken.size() >= 7);
     if (menu.notice)
         QVERIFY(names.contains(*menu.notice));
