@@ -88,11 +88,15 @@ void PanelWindow::fit()
         return;
     QSize size = neededSize(*shown);
     const QRect available = availableArea();
-    if (available.isValid() && size.height() > room(m_anchor, available))
-        size = {size.width() + m_scrollArea->verticalScrollBar()->sizeHint().width(), room(m_anchor, available)};
+    if (!available.isValid()) {
+        setFixedSize(size);
+        return;
+    }
+    const int height = room(m_anchor, available);
+    if (size.height() > height)
+        size = {size.width() + m_scrollArea->verticalScrollBar()->sizeHint().width(), height};
     setFixedSize(size);
-    if (available.isValid())
-        move(placement(size, m_anchor, available));
+    move(placement(size, m_anchor, available));
 }
 
 QPoint PanelWindow::placement(QSize size, QPoint anchor, const QRect &available)

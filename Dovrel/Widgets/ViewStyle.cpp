@@ -28,6 +28,17 @@ QColor withAlpha(QColor colour, double alpha)
     return colour;
 }
 
+// Wrapped at the width the label is given, as high as its lines need there; `vertical` says
+// whether its size hint is a floor (Minimum) or only a wish (Preferred).
+QLabel *wrapping(QLabel *label, QSizePolicy::Policy vertical)
+{
+    label->setWordWrap(true);
+    QSizePolicy policy(QSizePolicy::Preferred, vertical);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    return label;
+}
+
 } // namespace
 
 QFont bodyFont() { return scaled(13); }
@@ -71,21 +82,12 @@ QLabel *text(const QString &text, const QFont &font, const QColor &colour, QWidg
 
 QLabel *wrappedText(const QString &content, const QFont &font, const QColor &colour, QWidget *parent)
 {
-    QLabel *label = text(content, font, colour, parent);
-    label->setWordWrap(true);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    policy.setHeightForWidth(true);
-    label->setSizePolicy(policy);
-    return label;
+    return wrapping(text(content, font, colour, parent), QSizePolicy::Minimum);
 }
 
 QLabel *fitToText(QLabel *label)
 {
-    label->setWordWrap(true);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    label->setSizePolicy(policy);
-    return label;
+    return wrapping(label, QSizePolicy::Preferred);
 }
 
 QLabel *fittedText(const QString &content, const QFont &font, const QColor &colour, QWidget *parent)
