@@ -324,7 +324,7 @@ void TrayItemTests::propertiesAndSignalsFollowTheTitle()
     QCOMPARE(property(item, u"Title"_s).toString(), u"Dovrel"_s);
     QCOMPARE(property(item, u"XAyatanaLabel"_s).toString(), QString());
 
-    const auto tramIcons = qdbus_cast<DBusIconPixmaps>(property(item, u"IconPixmap"_s));
+    const auto tramIcons = icons(item);
     QVERIFY(!tramIcons.isEmpty());
     for (const auto &icon : tramIcons) {
         QCOMPARE(icon.bytes.size(), qsizetype(icon.width) * icon.height * 4);
@@ -340,7 +340,7 @@ void TrayItemTests::propertiesAndSignalsFollowTheTitle()
     QCOMPARE(property(item, u"XAyatanaLabel"_s).toString(), u"S5 12:04+3"_s);
     QCOMPARE(property(item, u"XAyatanaLabelGuide"_s).toString(), u"S5 12:04+3"_s);
     QCOMPARE(qdbus_cast<DBusToolTip>(property(item, u"ToolTip"_s)).title, u"S5 12:04+3"_s);
-    QCOMPARE(qdbus_cast<DBusIconPixmaps>(property(item, u"IconPixmap"_s)), tramIcons);
+    QCOMPARE(icons(item), tramIcons);
     QCOMPARE(recorder.signalNames, (QStringList{u"NewTitle"_s, u"NewToolTip"_s, u"XAyatanaNewLabel"_s}));
     QCOMPARE(recorder.labels, QStringList{u"S5 12:04+3|S5 12:04+3"_s});
 
@@ -353,7 +353,7 @@ void TrayItemTests::propertiesAndSignalsFollowTheTitle()
     item.setTitle(trip(u"7"_s));
     QCOMPARE(property(item, u"XAyatanaLabel"_s).toString(), u"S5 12:04+3 [7]"_s);
     QCOMPARE(qdbus_cast<DBusToolTip>(property(item, u"ToolTip"_s)).title, u"S5 12:04+3 [7]"_s);
-    QVERIFY(qdbus_cast<DBusIconPixmaps>(property(item, u"IconPixmap"_s)) != tramIcons);
+    QVERIFY(icons(item) != tramIcons);
     QCOMPARE(recorder.signalNames,
              (QStringList{u"NewTitle"_s, u"NewIcon"_s, u"NewToolTip"_s, u"XAyatanaNewLabel"_s}));
     QCOMPARE(item.toolTip(), u"S5 12:04+3 [7]"_s);
@@ -419,7 +419,7 @@ void TrayItemTests::namesItsThemedIcon()
     item.setTitle(title);
 
     QCOMPARE(property(item, u"IconName"_s).toString(), iconName);
-    QVERIFY(!qdbus_cast<DBusIconPixmaps>(property(item, u"IconPixmap"_s)).isEmpty());
+    QVERIFY(!icons(item).isEmpty());
     const QString themePath = property(item, u"IconThemePath"_s).toString();
     QVERIFY2(QFileInfo::exists(themePath + u"/hicolor/symbolic/apps/dovrel-symbolic.svg"_s), qPrintable(themePath));
 }
